@@ -1,7 +1,0 @@
-// Entry point of the ZIP libraries' test programs (built with -municode).
-#include <gtest/gtest.h>
-
-int wmain(int argc, wchar_t** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
