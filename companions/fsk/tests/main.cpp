@@ -1,0 +1,7 @@
+// Entry of the test program: the test programs are built as wide-character programs.
+#include <gtest/gtest.h>
+
+int wmain(int argc, wchar_t** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
