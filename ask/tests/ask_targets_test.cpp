@@ -17,6 +17,13 @@ protected:
     fyxtest::TempDir dir;
 };
 
+// A plain top-level window as the caller's.
+struct Owner {
+    HWND window = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, NULL,
+                                  NULL, NULL, NULL);
+    ~Owner() { DestroyWindow(window); }
+};
+
 DialogData CopyData(uint32_t flags) {
     DialogData data = MakeData();
     data.flags = flags;
@@ -85,7 +92,7 @@ TEST_F(AskTargets, CopyCancelAnswersFour) {
     DialogData data = CopyData(0);
     DialogResult result = {};
     BOOL ok = TRUE;
-    Drive([](HWND d) { Click(d, IDCANCEL); }, [&] { ok = FYXASK_CreateCopyDialog(NULL, &data, &result); });
+    Owner owner; Drive([](HWND d) { Click(d, IDCANCEL); }, [&] { ok = FYXASK_CreateCopyDialog(owner.window, &data, &result); });
     EXPECT_FALSE(ok);
     EXPECT_EQ((uint32_t)ASK_CANCEL, result.answer);
 }
@@ -174,12 +181,6 @@ void ExpectRefused(const Refusal& seen) {
     EXPECT_TRUE(seen.focusBack);
 }
 
-// A plain top-level window as the caller's.
-struct Owner {
-    HWND window = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, NULL,
-                                  NULL, NULL, NULL);
-    ~Owner() { DestroyWindow(window); }
-};
 
 TEST_F(AskTargets, PackWithAMissingDirectoryWarnsAndStaysOpen) {
     Owner owner;
