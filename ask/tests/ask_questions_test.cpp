@@ -150,6 +150,41 @@ TEST_F(AskQuestions, OverwriteEscapeAndCloseBoxCancel) {
     }
 }
 
+void PressKey(WORD key) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// Real keys with the focus on "Overwrite all": Enter chooses it, Esc still cancels.
+TEST_F(AskQuestions, OverwriteKeysOnTheOverwriteAllButton) {
+    const struct {
+        WORD key;
+        BOOL result;
+        uint32_t answer;
+    } cases[] = {{VK_RETURN, TRUE, ASK_OVERWRITE_ALL}, {VK_ESCAPE, FALSE, ASK_CANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        DialogData data = OverwriteData();
+        DialogResult result = {};
+        BOOL ok = -1;
+        bool focused = false;
+        Drive(
+            [&](HWND d) {
+                HWND all = GetDlgItem(d, IDCANCEL);
+                SendMessageW(d, WM_NEXTDLGCTL, (WPARAM)all, TRUE);
+                focused = FocusOf(d) == all && GetForegroundWindow() == d;
+                PressKey(c.key);
+            },
+            [&] { ok = FYXASK_CreateFileOverwriteDialog(NULL, &data, &result); });
+        ASSERT_TRUE(focused) << "the dialog did not take the keyboard";
+        EXPECT_EQ(c.result, ok);
+        EXPECT_EQ(c.answer, result.answer);
+    }
+}
+
 TEST_F(AskQuestions, CallerTextsAreCutAt259) {
     DialogData data = OverwriteData();
     // A field without its end: the library reads no further than 259 units.

@@ -59,6 +59,30 @@ TEST_F(AskTargets, CopyShowsTextsAndReturnsTheTypedTarget) {
     EXPECT_EQ(0u, result.flags);
 }
 
+// Each activation puts the focus back into the edit with its whole text selected.
+TEST_F(AskTargets, ActivationFocusesTheEditWithItsTextSelected) {
+    Owner other;
+    DialogData data = CopyData(0);
+    DialogResult result = {};
+    bool movedAway = false, back = false;
+    Drive(
+        [&](HWND d) {
+            HWND edit = GetDlgItem(d, 1008);
+            SendMessageW(d, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(d, 1010), TRUE);
+            SendMessageW(edit, EM_SETSEL, 2, 4);
+            SetForegroundWindow(other.window);
+            Sleep(100);
+            movedAway = GetForegroundWindow() == other.window;
+            SetForegroundWindow(d);
+            Sleep(100);
+            back = GetForegroundWindow() == d && FocusOf(d) == edit && WholeTextSelected(edit);
+            Click(d, IDCANCEL);
+        },
+        [&] { FYXASK_CreateCopyDialog(NULL, &data, &result); });
+    EXPECT_TRUE(movedAway);
+    EXPECT_TRUE(back);
+}
+
 // Ticking one overwrite box unticks the other: at most one of bits 0 and 2.
 TEST_F(AskTargets, CopyOverwriteBoxesExcludeEachOther) {
     const struct {
