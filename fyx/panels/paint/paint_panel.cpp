@@ -8,10 +8,14 @@ namespace {
 PanelColumnBasis g_basis;
 PanelPaintState g_states[2] = {};
 
-// The main window's hosts carry a window scroll bar (WS_VSCROLL or
-// WS_HSCROLL); a scroll bar control is its own bar.
-int BarKindOf(HWND window, LONG hostStyle, int hostBar) {
-    return (GetWindowLongW(window, GWL_STYLE) & hostStyle) ? hostBar : SB_CTL;
+// The main window's hosts carry a window scroll bar; a scroll bar control is
+// its own bar. Told apart by class, not style: an empty range hides a window
+// scroll bar by clearing its WS_VSCROLL or WS_HSCROLL, and only a later
+// SetScrollInfo on that same bar brings it back.
+int BarKindOf(HWND window, int hostBar) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return lstrcmpiW(name, L"ScrollBar") == 0 ? SB_CTL : hostBar;
 }
 
 // Setting a bar redraws it; unchanged values leave it alone so a paint of
@@ -62,7 +66,7 @@ void PaintUpdateScrollBars(PanelPaintState* s, const Panel* panel) {
     if (s->horizontalBar) {
         SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, s->columns.total,
                            (UINT)s->usableWidth, panel->horizontalScroll, 0};
-        SetBarIfChanged(s->horizontalBar, BarKindOf(s->horizontalBar, WS_HSCROLL, SB_HORZ), info);
+        SetBarIfChanged(s->horizontalBar, BarKindOf(s->horizontalBar, SB_HORZ), info);
         if (s->horizontalNeeded) {
             MoveWindow(s->horizontalBar, g.left, g.listBottom, s->usableWidth,
                        GetSystemMetrics(SM_CYHSCROLL), TRUE);
@@ -76,7 +80,7 @@ void PaintUpdateScrollBars(PanelPaintState* s, const Panel* panel) {
         PanelView(panel, &total);
         SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, total > 0 ? total - 1 : 0,
                            (UINT)s->visibleRows, panel->topRow, 0};
-        SetBarIfChanged(s->verticalBar, BarKindOf(s->verticalBar, WS_VSCROLL, SB_VERT), info);
+        SetBarIfChanged(s->verticalBar, BarKindOf(s->verticalBar, SB_VERT), info);
         if (s->verticalNeeded) {
             int width = GetSystemMetrics(SM_CXVSCROLL);
             MoveWindow(s->verticalBar, g.right - width, g.titleY, width, g.listBottom - g.titleY, TRUE);
