@@ -91,7 +91,8 @@ close_fyx() {
 # One setting of "Fyx.ini" (written by Fyx when it closes).
 set_setting() {
   key=$1 value=$2
-  sed -i "s|^$key .*\$|$key $(printf '%s' "$value" | sed 's/[\\&|]/\\&/g')\r|" "$prog/Fyx.ini"
+  grep -q "^$key:* " "$prog/Fyx.ini" || { echo "screenshots.sh: no $key in Fyx.ini"; exit 1; }
+  sed -i "s|^\($key:*\) .*\$|\1 $(printf '%s' "$value" | sed 's/[\\&|]/\\&/g')\r|" "$prog/Fyx.ini"
 }
 
 shot() {

@@ -66,10 +66,14 @@ void PaintUpdateScrollBars(PanelPaintState* s, const Panel* panel) {
     if (s->horizontalBar) {
         SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, s->columns.total,
                            (UINT)s->usableWidth, panel->horizontalScroll, 0};
-        SetBarIfChanged(s->horizontalBar, BarKindOf(s->horizontalBar, SB_HORZ), info);
+        int kind = BarKindOf(s->horizontalBar, SB_HORZ);
+        SetBarIfChanged(s->horizontalBar, kind, info);
         if (s->horizontalNeeded) {
-            MoveWindow(s->horizontalBar, g.left, g.listBottom, s->usableWidth,
-                       GetSystemMetrics(SM_CYHSCROLL), TRUE);
+            // A window makes room for its horizontal bar only when it is
+            // taller than the bar: a host gets one row more, from the list's edge.
+            int extra = kind == SB_CTL ? 0 : 1;
+            MoveWindow(s->horizontalBar, g.left, g.listBottom - extra, s->usableWidth,
+                       GetSystemMetrics(SM_CYHSCROLL) + extra, TRUE);
             ShowWindow(s->horizontalBar, SW_SHOWNA);
         } else {
             ShowWindow(s->horizontalBar, SW_HIDE);

@@ -205,14 +205,21 @@ TEST_F(MainWindowView, ScrollHostsComeBackAfterAShortListing) {
     struct Bar {
         HWND host;
         LONG style;
-        int kind, max, page;
+        int kind, max, page, thickness;
     } bars[] = {
-        {g_view.verticalBars[1], WS_VSCROLL, SB_VERT, 63, s->visibleRows},  // 64 entries with ".."
-        {g_view.horizontalBars[1], WS_HSCROLL, SB_HORZ, s->columns.total, s->usableWidth},
+        {g_view.verticalBars[1], WS_VSCROLL, SB_VERT, 63, s->visibleRows, GetSystemMetrics(SM_CXVSCROLL)},  // 64 entries with ".."
+        {g_view.horizontalBars[1], WS_HSCROLL, SB_HORZ, s->columns.total, s->usableWidth, GetSystemMetrics(SM_CYHSCROLL)},
     };
     for (const Bar& b : bars) {
         EXPECT_TRUE(IsWindowVisible(b.host)) << b.kind;
         EXPECT_TRUE(GetWindowLongW(b.host, GWL_STYLE) & b.style) << "window scroll bar of kind " << b.kind;
+        // The bar is drawn only where the window's frame makes room for it.
+        RECT window, client;
+        GetWindowRect(b.host, &window);
+        GetClientRect(b.host, &client);
+        int room = b.kind == SB_VERT ? (window.right - window.left) - client.right
+                                     : (window.bottom - window.top) - client.bottom;
+        EXPECT_EQ(b.thickness, room) << "room for the bar of kind " << b.kind;
         SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE};
         ASSERT_TRUE(GetScrollInfo(b.host, b.kind, &info)) << b.kind;
         EXPECT_EQ(b.max, info.nMax) << b.kind;
