@@ -93,8 +93,21 @@ SectionEnd
 Section "-un.Fyx"
   !include "${REMOVE_NSH}"
   Delete "$INSTDIR\uninstall.exe"
-  ; Only empty folders go: whatever the user added stays.
-  RMDir "$INSTDIR"
+  ; The uninstaller that started this copy of itself may still be ending: its
+  ; file goes only after it has, and the folder only after that. Only an
+  ; empty folder goes: whatever the user added stays (then this waits 3 s).
+  StrCpy $R2 0
+  ${Do}
+    ClearErrors
+    RMDir "$INSTDIR"
+    ${IfNot} ${Errors}
+    ${OrIf} $R2 >= 30
+      ${Break}
+    ${EndIf}
+    IntOp $R2 $R2 + 1
+    Sleep 100
+    Delete "$INSTDIR\uninstall.exe"
+  ${Loop}
   Delete "$SMPROGRAMS\${PRODUCT}\Fyx.lnk"
   Delete "$SMPROGRAMS\${PRODUCT}\Manual.lnk"
   Delete "$SMPROGRAMS\${PRODUCT}\Uninstall.lnk"

@@ -171,7 +171,9 @@ TEST_F(Installer, RemovingTheSettingsOnRequestLeavesNoFolder) {
     installed.push_back(L"uninstall.exe");
     EXPECT_EQ(std::vector<std::wstring>(), UninstallAndWait(dir, L"/S /REMOVESETTINGS", installed));
     for (int i = 0; i < 100 && FileExists(dir); ++i) Sleep(100);
-    EXPECT_FALSE(FileExists(dir)) << "the program folder stayed";
+    std::wstring left;
+    for (const std::wstring& n : FolderNames(dir)) left += n + L" ";
+    EXPECT_FALSE(FileExists(dir)) << "the program folder stayed with: " << std::string(left.begin(), left.end());
 }
 
 TEST(InstallerVersion, NamesTheProductAndItsVersion) {
