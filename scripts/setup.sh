@@ -3,7 +3,7 @@
 set -e
 packages="cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   libz-mingw-w64-dev googletest clang-14 libclang-rt-14-dev zlib1g-dev wine64 xvfb xauth x11-utils imagemagick
-  zip unzip libarchive-tools"
+  zip unzip libarchive-tools nsis xdotool"
 missing=""
 for p in $packages; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

@@ -3,6 +3,8 @@
 # every test under wine and a private Xvfb, and leaves no process behind.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
+# The tests read archives made by other tools from the shared test data.
+[ -d "$top/../shared/testdata" ] || { echo "test.sh: test data not found: $(cd "$top/.." && pwd)/shared/testdata must lie beside the repository"; exit 1; }
 . "$top/scripts/xvfb.sh"
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" i686 -DFYX_BUILD_TESTS=OFF

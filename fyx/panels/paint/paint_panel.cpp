@@ -8,10 +8,14 @@ namespace {
 PanelColumnBasis g_basis;
 PanelPaintState g_states[2] = {};
 
-// The main window's hosts carry a window scroll bar (WS_VSCROLL or
-// WS_HSCROLL); a scroll bar control is its own bar.
-int BarKindOf(HWND window, LONG hostStyle, int hostBar) {
-    return (GetWindowLongW(window, GWL_STYLE) & hostStyle) ? hostBar : SB_CTL;
+// The main window's hosts carry a window scroll bar; a scroll bar control is
+// its own bar. Told apart by class, not style: an empty range hides a window
+// scroll bar by clearing its WS_VSCROLL or WS_HSCROLL, and only a later
+// SetScrollInfo on that same bar brings it back.
+int BarKindOf(HWND window, int hostBar) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return lstrcmpiW(name, L"ScrollBar") == 0 ? SB_CTL : hostBar;
 }
 
 // Setting a bar redraws it; unchanged values leave it alone so a paint of
@@ -62,10 +66,14 @@ void PaintUpdateScrollBars(PanelPaintState* s, const Panel* panel) {
     if (s->horizontalBar) {
         SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, s->columns.total,
                            (UINT)s->usableWidth, panel->horizontalScroll, 0};
-        SetBarIfChanged(s->horizontalBar, BarKindOf(s->horizontalBar, WS_HSCROLL, SB_HORZ), info);
+        int kind = BarKindOf(s->horizontalBar, SB_HORZ);
+        SetBarIfChanged(s->horizontalBar, kind, info);
         if (s->horizontalNeeded) {
-            MoveWindow(s->horizontalBar, g.left, g.listBottom, s->usableWidth,
-                       GetSystemMetrics(SM_CYHSCROLL), TRUE);
+            // A window makes room for its horizontal bar only when it is
+            // taller than the bar: a host gets one row more, from the list's edge.
+            int extra = kind == SB_CTL ? 0 : 1;
+            MoveWindow(s->horizontalBar, g.left, g.listBottom - extra, s->usableWidth,
+                       GetSystemMetrics(SM_CYHSCROLL) + extra, TRUE);
             ShowWindow(s->horizontalBar, SW_SHOWNA);
         } else {
             ShowWindow(s->horizontalBar, SW_HIDE);
@@ -76,7 +84,7 @@ void PaintUpdateScrollBars(PanelPaintState* s, const Panel* panel) {
         PanelView(panel, &total);
         SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, total > 0 ? total - 1 : 0,
                            (UINT)s->visibleRows, panel->topRow, 0};
-        SetBarIfChanged(s->verticalBar, BarKindOf(s->verticalBar, WS_VSCROLL, SB_VERT), info);
+        SetBarIfChanged(s->verticalBar, BarKindOf(s->verticalBar, SB_VERT), info);
         if (s->verticalNeeded) {
             int width = GetSystemMetrics(SM_CXVSCROLL);
             MoveWindow(s->verticalBar, g.right - width, g.titleY, width, g.listBottom - g.titleY, TRUE);

@@ -187,6 +187,46 @@ TEST_F(MainWindowView, VerticalScrollHostMovesTheList) {
     }
 }
 
+// A short listing hides a window scroll bar (its range is empty); a longer or
+// wider one later must bring it back with arrows and thumb.
+TEST_F(MainWindowView, ScrollHostsComeBackAfterAShortListing) {
+    FillFolder(left, 62);
+    ASSERT_TRUE(WriteFileBytes(left.File(std::wstring(150, L'n') + L".txt"), "x"));
+    FillFolder(right, 2);
+    Open();
+    RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_FALSE(PaintStateOf(1)->verticalNeeded);
+    // The right panel now lists the left panel's long and wide folder.
+    SendMessageW(window, WM_COMMAND, IDM_TARGET_EQUALS_SOURCE, 0);
+    RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const PanelPaintState* s = PaintStateOf(1);
+    ASSERT_TRUE(s->verticalNeeded);
+    ASSERT_TRUE(s->horizontalNeeded) << "a 150-character name is wider than the panel";
+    struct Bar {
+        HWND host;
+        LONG style;
+        int kind, max, page, thickness;
+    } bars[] = {
+        {g_view.verticalBars[1], WS_VSCROLL, SB_VERT, 63, s->visibleRows, GetSystemMetrics(SM_CXVSCROLL)},  // 64 entries with ".."
+        {g_view.horizontalBars[1], WS_HSCROLL, SB_HORZ, s->columns.total, s->usableWidth, GetSystemMetrics(SM_CYHSCROLL)},
+    };
+    for (const Bar& b : bars) {
+        EXPECT_TRUE(IsWindowVisible(b.host)) << b.kind;
+        EXPECT_TRUE(GetWindowLongW(b.host, GWL_STYLE) & b.style) << "window scroll bar of kind " << b.kind;
+        // The bar is drawn only where the window's frame makes room for it.
+        RECT window, client;
+        GetWindowRect(b.host, &window);
+        GetClientRect(b.host, &client);
+        int room = b.kind == SB_VERT ? (window.right - window.left) - client.right
+                                     : (window.bottom - window.top) - client.bottom;
+        EXPECT_EQ(b.thickness, room) << "room for the bar of kind " << b.kind;
+        SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE};
+        ASSERT_TRUE(GetScrollInfo(b.host, b.kind, &info)) << b.kind;
+        EXPECT_EQ(b.max, info.nMax) << b.kind;
+        EXPECT_EQ((UINT)b.page, info.nPage) << b.kind;
+    }
+}
+
 TEST_F(MainWindowView, ActivationGivesTheWindowTheKeys) {
     Open();
     SetFocus(NULL);
