@@ -4,6 +4,7 @@
 #include <objbase.h>
 #include <ole2.h>
 
+#include "browse.h"
 #include "input.h"
 #include "list.h"
 #include "window_logic.h"
@@ -39,6 +40,7 @@ int SaveSettings(HWND window) {
 
 void ShutDown(HWND window) {
     FYXLST_UnInitialize();
+    BrowseRelease();
     OleUninitialize();
 
     if (g_app.windowDc) ReleaseDC(window, g_app.windowDc);
