@@ -77,9 +77,24 @@ static void Raise(int width, int* current, int* maximum) {
     if (width > *maximum) *maximum = width;
 }
 
-// 0 listed, 1 left out, 2 out of memory.
+// Members of one archive mostly share few dates: the last one converted.
+struct DateCache {
+    wchar_t text[20];
+    FILETIME time;
+    int valid;
+};
+
+static FILETIME MemberTime(const wchar_t* dateText, DateCache* cache) {
+    if (cache->valid && wmemcmp(cache->text, dateText, 20) == 0) return cache->time;
+    cache->time = ArchiveDateTextTime(dateText);
+    cache->valid = wcsnlen(dateText, 20) == 20;
+    if (cache->valid) wmemcpy(cache->text, dateText, 20);
+    return cache->time;
+}
+
+// 0 listed, 2 out of memory.
 static int FillMember(Panel* panel, PanelEntry* e, const FyxListRecord& r, size_t nameLength,
-                      const std::wstring& inside) {
+                      const std::wstring& inside, DateCache* dates) {
     const PanelSettings& s = panel->settings;
     // Only the folder bit is the listing's: other bits would read as ours.
     int directory = (r.flags & FYXLST_FOLDER) != 0;
@@ -91,7 +106,7 @@ static int FillMember(Panel* panel, PanelEntry* e, const FyxListRecord& r, size_
     size_t dateLength = wcsnlen(r.date, PANEL_DATE_CHARS - 1);
     memcpy(e->dateText, r.date, dateLength * sizeof(wchar_t));
     e->dateText[dateLength] = 0;
-    e->lastWriteTime = ArchiveDateTextTime(e->dateText);
+    e->lastWriteTime = MemberTime(e->dateText, dates);
     e->iconIndex = 0;
     e->iconPending = 1;
     e->dosName = kEmpty;
@@ -161,6 +176,7 @@ int ArchiveReadFolder(Panel* panel) {
     }
     if (listed == FYXLST_EMPTY) listed = FYXLST_END;
     std::unordered_set<std::wstring_view> folders;
+    DateCache dates = {};
     int failed = 0;
     while (listed == FYXLST_DELIVERED) {
         size_t nameLength = wcsnlen(r.name, 260);
@@ -177,7 +193,7 @@ int ArchiveReadFolder(Panel* panel) {
                 continue;
             }
             PanelEntry* e = panel->pool[directory ? panel->dirSlot : panel->nextFileSlot];
-            int filled = FillMember(panel, e, r, nameLength, inside);
+            int filled = FillMember(panel, e, r, nameLength, inside, &dates);
             if (filled == 2) {
                 failed = 1;
                 break;
