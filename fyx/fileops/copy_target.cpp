@@ -49,10 +49,14 @@ void Put(wchar_t* out, const std::wstring& text) { lstrcpynW(out, text.c_str(), 
 
 void CleanTypedTarget(const wchar_t* typed, wchar_t* out, size_t capacity) {
     std::wstring text = typed ? typed : L"";
-    if (text.size() >= 2 && text[0] == L'\\' && text[1] == L'\\')
-        text = L"\\\\" + WithoutDuplicates(text.substr(2), L'\\');
-    else
+    if (text.size() >= 2 && text[0] == L'\\' && text[1] == L'\\') {
+        // A network path keeps exactly its leading pair, however many were typed.
+        std::wstring rest = WithoutDuplicates(text.substr(2), L'\\');
+        if (!rest.empty() && rest[0] == L'\\') rest.erase(0, 1);
+        text = L"\\\\" + rest;
+    } else {
         text = WithoutDuplicates(text, L'\\');
+    }
     text = SingleDots(WithoutDuplicates(text, L'*'));
     lstrcpynW(out, text.c_str(), (int)capacity);
 }
