@@ -61,6 +61,8 @@ void CreatePanels();
 void ReadPanels();
 void RefreshFileSystemPanels();
 void ApplySettingsToPanels();
+// The listing options of new settings; views and folders stay.
+void ApplyListingOptionsToPanels();
 void StorePanelsInSettings(ConfigRecord* config);
 void DestroyPanels();
 // resources.cpp

@@ -32,6 +32,18 @@ void ApplySettingsToPanels() {
         if (panel) PanelApplyConfiguration(panel, &g_app.config);
 }
 
+void ApplyListingOptionsToPanels() {
+    const ConfigRecord& c = g_app.config;
+    for (Panel* panel : g_app.panels) {
+        if (!panel) continue;
+        panel->options.showParentAtRoot = c.WiewRootDir ? 1 : 0;
+        panel->options.removableIcons = (int32_t)c.DrvRemovableIcons;
+        panel->options.fixedIcons = (int32_t)c.DrvFixedIcons;
+        panel->options.cdromIcons = (int32_t)c.DrvCDROMIcons;
+        panel->options.networkIcons = (int32_t)c.DrvNetworkIcons;
+    }
+}
+
 void StorePanelsInSettings(ConfigRecord* config) {
     wchar_t* paths[2] = {config->FYXLeftWinPath, config->FYXRightWinPath};
     for (int side = 0; side < 2; ++side) {
