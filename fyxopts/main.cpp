@@ -22,7 +22,9 @@ bool IsMainProgramWindow(HWND window) {
 void TakeHandOver() {
     InfoBlock block = {};
     PREFS_LoadInfo(&block);
-    if (block.programFolder[0]) {
+    // A block left by a Fyx that is gone may name a folder that is gone too.
+    DWORD attributes = block.programFolder[0] ? GetFileAttributesW(block.programFolder) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         CopyText(g_opts.programFolder, 260, block.programFolder);
     } else {
         wchar_t exe[MAX_PATH] = L"";

@@ -80,7 +80,7 @@ void Ok(HWND window) {
         wchar_t path[300];
         _snwprintf(path, 300, L"%ls\\Fyx.ini", g_opts.programFolder);
         path[299] = 0;
-        WarnSystemError(window, path, error ? error : ERROR_WRITE_FAULT);
+        WarnSystemError(window, path, error ? error : ERROR_ACCESS_DENIED);
         return;
     }
     if (IsFyxWindow(g_opts.fyxWindow)) {
