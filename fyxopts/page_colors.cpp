@@ -120,7 +120,8 @@ void ColorsPageCreate(HWND page) {
     HWND items = MakeControl(page, L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                              20, 115, 394, 110, IDC_COLORS_ITEMS);
     for (int line : kItemLines) SendMessageW(items, LB_ADDSTRING, 0, (LPARAM)Line(line));
-    MakeControl(page, L"BUTTON", Line(322), WS_TABSTOP | BS_CHECKBOX, 20, 235, 200, 20, IDC_COLORS_USE_SYSTEM);
+    // Wider than 200 so that translations of the text fit beside the button.
+    MakeControl(page, L"BUTTON", Line(322), WS_TABSTOP | BS_CHECKBOX, 20, 235, 285, 20, IDC_COLORS_USE_SYSTEM);
     MakeControl(page, L"BUTTON", Line(323), WS_TABSTOP | BS_PUSHBUTTON, 314, 233, 100, 23, IDC_COLORS_EDIT);
 
     g_editor.profileIndex = ColorProfileIndex(g_opts.config.ColorProfileFile);

@@ -80,9 +80,9 @@ void CreateSide(HWND page, int side, int top) {
     HWND period = MakeControl(page, L"EDIT", L"", WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 275, top + 79, 40, 20,
                               IdOf(side, PICTURE_PERIOD));
     SendMessageW(period, EM_LIMITTEXT, 3, 0);
-    MakeControl(page, L"BUTTON", Line(365), WS_TABSTOP | BS_PUSHBUTTON, 20, top + 104, 130, 23,
+    MakeControl(page, L"BUTTON", Line(365), WS_TABSTOP | BS_PUSHBUTTON, 20, top + 104, 124, 23,
                 IdOf(side, PICTURE_SELECT));
-    MakeControl(page, L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, 155, top + 104, NAME_PIXELS + 4, 23,
+    MakeControl(page, L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, 150, top + 104, NAME_PIXELS, 23,
                 IdOf(side, PICTURE_NAME));
     Side s = SideOf(side);
     *s.period = StoredPeriod(*s.period);

@@ -31,7 +31,7 @@ const PageControl kDisplay[] = {
     OPTION(310, 25, CursorType, 1),
     OPTION(311, 45, CursorType, 0),
     OPTION(312, 65, CursorType, 2),
-    CHECK(290, 120, WiewRootDir),
+    CHECK_W(290, 120, CONTROL_WIDTH, 28, WiewRootDir),
 };
 
 const PageControl kDelete[] = {
@@ -53,7 +53,7 @@ const PageControl kShell[] = {
 
 const PageControl kPack[] = {CHECK(443, 25, PackShowDialog)};
 
-// The separate-folder text is long: two lines leave room for translations.
+// Long texts get two lines, so translations have room.
 const PageControl kUnpack[] = {
     PAIR(415, 25, UnpackOverwrite, UnpackOverwriteOlder),
     PAIR(440, 45, UnpackOverwriteOlder, UnpackOverwrite),
@@ -80,7 +80,7 @@ const PageDef kPages[PAGE_COUNT] = {
     {185, L"funkce", {{366, 10, 45}, {367, 65, 85}, {397, 160, 110}}, 3, kFunction, COUNT(kFunction)},
     {188, L"jazyk", {{190, 10, 304}}, 1, NULL, 0},
     {309, L"colors", {{314, 10, 75}, {315, 97, 217}}, 2, NULL, 0},
-    {308, L"view", {{313, 10, 85}, {296, 105, 45}}, 2, kDisplay, COUNT(kDisplay)},
+    {308, L"view", {{313, 10, 85}, {296, 105, 53}}, 2, kDisplay, COUNT(kDisplay)},
     {357, L"pictures", {{358, 10, 150}, {359, 170, 140}}, 2, NULL, 0},
     {209, L"delete", {{211, 10, 125}}, 1, kDelete, COUNT(kDelete)},
     {30, L"drives", {{31, 10, 45}, {32, 65, 45}, {61, 120, 45}, {254, 175, 45}}, 4, kDrives, COUNT(kDrives)},
