@@ -125,7 +125,10 @@ TEST_F(OptionsRoundTrip, VersionAndASecondStartThatBringsTheFirstBack) {
     int windows = 0;
     for (HWND w = FindWindowW(L"FYXOPTS", NULL); w; w = FindWindowExW(NULL, w, L"FYXOPTS", NULL)) ++windows;
     EXPECT_EQ(1, windows);
-    EXPECT_TRUE(PressAndWait(&opts, CANCEL_BUTTON));
+    // Esc is Cancel.
+    PostMessageW(GetDlgItem(opts.window, PAGE_LIST), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_TRUE(PumpUntilExit(opts.process, 10000));
+    EXPECT_EQ("", Ini()) << "nothing saved";
 }
 
 TEST_F(OptionsRoundTrip, ALongViewerPathStaysWholeAfterVisitingThePage) {

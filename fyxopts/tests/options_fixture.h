@@ -62,6 +62,8 @@ protected:
         std::string german = FileBytes(JoinPath(ProductDir(), L"Language\\Deutsch.lng"));
         ASSERT_FALSE(german.empty());
         ASSERT_TRUE(WriteFileBytes(folder.File(L"Language\\Deutsch.lng"), german));
+        // A folder inside is no language file.
+        ASSERT_TRUE(MakeFolder(folder.File(L"Language\\Older")));
         ASSERT_TRUE(WriteFileBytes(pictures.File(L"one.bmp"), Bitmap(8, 8, 200, 10, 10)));
         ASSERT_TRUE(WriteFileBytes(pictures.File(L"two.bmp"), Bitmap(8, 8, 10, 200, 10)));
         ASSERT_TRUE(WriteFileBytes(right.File(L"a.txt"), "a"));

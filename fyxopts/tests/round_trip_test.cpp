@@ -71,6 +71,9 @@ TEST_F(OptionsRoundTrip, EverySettingThroughItsControlReachesTheFileAndTheMainWi
         {12, Step::CLICK, PLAIN + 1}, {12, Step::CLICK, PLAIN + 0}, {12, Step::CLICK, PLAIN + 2},
         {13, Step::CLICK, PLAIN + 1}, {13, Step::CLICK, PLAIN + 2},
     };
+    // "English (default)" and the one file; the folder inside is left out.
+    EXPECT_EQ(2, (int)SendDlgItemMessageW(Page(opts, 2), LANGUAGE_LIST, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(0, (int)SendDlgItemMessageW(Page(opts, 2), LANGUAGE_LIST, LB_GETCURSEL, 0, 0));
     for (const Step& s : steps) {
         ChoosePage(opts, s.page);
         HWND page = Page(opts, s.page);
