@@ -58,9 +58,11 @@ void OnActivate(HWND window, WPARAM wParam) {
 }
 
 void OnSettingsChanged(HWND window) {
-    // Compared with the settings kept when the options program was started;
-    // with no such copy the lines are read again.
-    const wchar_t* keptLanguage = g_input.optionsStarted ? g_input.optionsConfig.LanguageFile : NULL;
+    // The lines are read again only when the language differs from the one in
+    // use now (a copy taken when the options program started goes stale after
+    // its first OK, or is missing when it was started alone).
+    wchar_t keptLanguage[PREFS_TEXT_CAPACITY];
+    wcscpy(keptLanguage, g_app.config.LanguageFile);
     // Only what the options pages edit: the panels' views, folders, split and
     // the window position live here unsaved and stay as they are.
     ConfigRecord saved;

@@ -206,3 +206,36 @@ TEST_F(OptionsRoundTrip, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowS
 }
 
 }  // namespace
+
+namespace {
+
+std::wstring FirstMenuText(HWND window) {
+    wchar_t text[128] = L"";
+    GetMenuStringW(GetMenu(window), 0, text, 128, MF_BYPOSITION);
+    return text;
+}
+
+TEST_F(OptionsRoundTrip, ALanguageChosenAndThenUndoneInTwoSessionsIsTakenUpBothTimes) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    LanguageApplyMenuTexts(window, &g_app.language);
+    ASSERT_EQ(L"Left", FirstMenuText(window));
+    for (int entry : {1, 0}) {
+        if (entry == 1) {
+            StartOptions();
+        } else {
+            // The second time started alone: Fyx kept no copy of its own for it.
+            InfoBlock alone = {};
+            PREFS_SaveInfo(alone);
+            ASSERT_TRUE(StartProgram(folder.File(L"fyxopts.exe"), L"", folder.path(), &started));
+            ASSERT_TRUE(WaitForOptions(&opts));
+        }
+        ChoosePage(opts, 2);
+        ChooseListEntry(Page(opts, 2), LANGUAGE_LIST, entry);
+        ASSERT_TRUE(PressAndWait(&opts, OK_BUTTON));
+        CloseOptions(&opts);
+        if (entry == 1) EXPECT_NE(L"Left", FirstMenuText(window));
+        else EXPECT_EQ(L"Left", FirstMenuText(window));
+    }
+}
+
+}  // namespace
