@@ -39,12 +39,13 @@ void OnCreate(HWND window) {
                                   10, 10, 130, client.bottom - 50, ID_PAGE_LIST);
     for (int line : kPageNameLines) SendMessageW(g_opts.pageList, LB_ADDSTRING, 0, (LPARAM)Line(line));
     SendMessageW(g_opts.pageList, LB_SETCURSEL, ChosenPage(), 0);
-    MakeControl(window, L"BUTTON", Line(131), WS_TABSTOP | BS_PUSHBUTTON, client.right - 180,
+    // Made in tab order: the list, the page's controls, then OK and Cancel.
+    CreatePages(window);
+    MakeControl(window, L"BUTTON", Line(131), WS_TABSTOP | BS_DEFPUSHBUTTON, client.right - 180,
                 client.bottom - 33, BUTTON_WIDTH, BUTTON_HEIGHT, ID_OK);
     MakeControl(window, L"BUTTON", Line(118), WS_TABSTOP | BS_PUSHBUTTON, client.right - 90, client.bottom - 33,
                 BUTTON_WIDTH, BUTTON_HEIGHT, ID_CANCEL);
     SetWindowTextW(window, Line(189));
-    CreatePages(window);
     if (ChosenPage() != 0) ShowPage(ChosenPage());
 }
 

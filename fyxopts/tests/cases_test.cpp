@@ -125,6 +125,19 @@ TEST_F(OptionsRoundTrip, VersionAndASecondStartThatBringsTheFirstBack) {
     int windows = 0;
     for (HWND w = FindWindowW(L"FYXOPTS", NULL); w; w = FindWindowExW(NULL, w, L"FYXOPTS", NULL)) ++windows;
     EXPECT_EQ(1, windows);
+    // Tab goes from the list into the page, to its first control.
+    GUITHREADINFO gui = {sizeof(gui)};
+    DWORD thread = GetWindowThreadProcessId(opts.window, NULL);
+    ASSERT_TRUE(GetGUIThreadInfo(thread, &gui));
+    if (gui.hwndFocus == GetDlgItem(opts.window, PAGE_LIST)) {
+        PostMessageW(gui.hwndFocus, WM_KEYDOWN, VK_TAB, 1);
+        Pump(200);
+        ASSERT_TRUE(GetGUIThreadInfo(thread, &gui));
+        EXPECT_EQ(GetDlgItem(Page(opts, 0), PLAIN + 0), gui.hwndFocus);
+    } else {
+        // Without a window manager the window may not get activated.
+        EXPECT_TRUE(gui.hwndFocus == NULL) << "the focus starts on the list";
+    }
     // Esc is Cancel.
     PostMessageW(GetDlgItem(opts.window, PAGE_LIST), WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_TRUE(PumpUntilExit(opts.process, 10000));
