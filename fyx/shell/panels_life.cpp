@@ -27,11 +27,6 @@ void RefreshFileSystemPanels() {
         if (panel && panel->settings.panelMode == PANEL_FILESYSTEM) PanelRefresh(panel);
 }
 
-void ApplySettingsToPanels() {
-    for (Panel* panel : g_app.panels)
-        if (panel) PanelApplyConfiguration(panel, &g_app.config);
-}
-
 void ApplyListingOptionsToPanels() {
     const ConfigRecord& c = g_app.config;
     for (Panel* panel : g_app.panels) {
