@@ -40,9 +40,10 @@ void UserProfilePath(wchar_t* path) {
 void SaveUserProfile(HWND page) {
     wchar_t path[MAX_PATH];
     UserProfilePath(path);
+    SetLastError(0);
     if (PREFS_SaveColorProfile(path, g_editor.profile) != 0) {
         DWORD error = GetLastError();
-        WarnSystemError(GetAncestor(page, GA_ROOT), path, error ? error : ERROR_WRITE_FAULT);
+        WarnSystemError(GetAncestor(page, GA_ROOT), path, error ? error : ERROR_ACCESS_DENIED);
     }
 }
 
@@ -105,9 +106,10 @@ void ColorsPageCreate(HWND page) {
     if (path[0] && GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
         ColorProfile first = {};
         PREFS_LoadColorProfileDefault(&first);
+        SetLastError(0);
         if (PREFS_SaveColorProfile(path, first) != 0) {
             DWORD error = GetLastError();
-            WarnSystemError(GetAncestor(page, GA_ROOT), path, error ? error : ERROR_WRITE_FAULT);
+            WarnSystemError(GetAncestor(page, GA_ROOT), path, error ? error : ERROR_ACCESS_DENIED);
         }
     }
     for (COLORREF& c : g_editor.custom) c = RGB(255, 255, 255);

@@ -184,10 +184,16 @@ TEST_F(OptionsRoundTrip, StartedAloneItUsesItsOwnFolderAndTheMainWindowThePlugin
     ASSERT_NO_FATAL_FAILURE(Open([](ConfigRecord* c) { c->WindowOptionItem = 7; }));
     InfoBlock empty = {};
     PREFS_SaveInfo(empty);
+    // No lines published: the built-in English ones are shown.
+    for (unsigned id = 0; id < FYXPLG_LANGUAGE_LINES; ++id) FYXPLG_PutLineToLanguageBuffer(id, L"");
     TempDir elsewhere;
     ASSERT_TRUE(StartProgram(folder.File(L"fyxopts.exe"), L"", elsewhere.path(), &started));
     ASSERT_TRUE(WaitForOptions(&opts));
     EXPECT_TRUE(IsWindowVisible(Page(opts, 7))) << "the page of the folder's own Fyx.ini";
+    LanguagePublish(&g_app.language);
+    EXPECT_EQ(L"Configuration", WindowText(opts.window));
+    EXPECT_EQ(L"Cancel", ControlText(opts.window, CANCEL_BUTTON));
+    EXPECT_EQ(L"Retrieve Icons", ControlText(Page(opts, 7), PLAIN + 0));
     ChoosePage(opts, 4);
     Click(Page(opts, 4), PLAIN + 1);
     ASSERT_TRUE(PressAndWait(&opts, OK_BUTTON));
@@ -249,6 +255,33 @@ TEST_F(OptionsRoundTrip, ALanguageChosenAndThenUndoneInTwoSessionsIsTakenUpBothT
         if (entry == 1) EXPECT_NE(L"Left", FirstMenuText(window));
         else EXPECT_EQ(L"Left", FirstMenuText(window));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsRoundTrip, AProfileThatCannotBeSavedIsReported) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    StartOptions();
+    std::wstring profile = folder.File(L"color.ini");
+    ASSERT_TRUE(FileExists(profile));
+    std::string before = FileBytes(profile);
+    ASSERT_TRUE(SetFileAttributesW(profile.c_str(), FILE_ATTRIBUTE_READONLY));
+    ChoosePage(opts, 3);
+    HWND page = Page(opts, 3);
+    ChooseListEntry(page, COLOR_PROFILES, 2);
+    ChooseListEntry(page, COLOR_ITEMS, 0);
+    ClickLater(page, COLOR_USE_SYSTEM);
+    HWND box = WaitForChooser(opts.pid);
+    ASSERT_TRUE(box != NULL);
+    EXPECT_NE(std::wstring::npos, ControlText(box, 0xFFFF).find(L"color.ini"));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Pump(300);
+    EXPECT_TRUE(IsWindow(opts.window));
+    EXPECT_EQ(before, FileBytes(profile));
+    SetFileAttributesW(profile.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(PressAndWait(&opts, CANCEL_BUTTON));
 }
 
 }  // namespace

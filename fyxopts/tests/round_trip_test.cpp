@@ -15,6 +15,7 @@
 #include "view.h"
 #include "window_under_test.h"
 #include "options_fixture.h"
+#include "edited_settings.h"
 
 using namespace fyxtest;
 using namespace optstest;
@@ -113,8 +114,12 @@ TEST_F(OptionsRoundTrip, EverySettingThroughItsControlReachesTheFileAndTheMainWi
         {"UnpackShowDialog", "0"}, {"CopyOverwrite", "1"}, {"CopyOverwriteOlder", "0"}, {"PotCopy", "0"},
         {"MoveOverwriteOlder", "1"}, {"PotMove", "0"}});
 
-    // The main window took the settings up while fyxopts ran.
+    // The main window took the settings up while fyxopts ran: every edited
+    // field of its live record is the file's.
     const ConfigRecord& live = g_app.config;
+    ConfigRecord disk;
+    PREFS_LoadAllExtConfiguration(&disk);
+    EXPECT_TRUE(EditedSettingsEqual(&disk, &live));
     EXPECT_EQ(0u, live.CursorType);
     EXPECT_EQ(viewer, live.ViewFile);
     EXPECT_EQ(0u, live.ViewFileInternal);
