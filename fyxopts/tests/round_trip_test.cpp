@@ -180,3 +180,18 @@ TEST_F(OptionsRoundTrip, EverySettingThroughItsControlReachesTheFileAndTheMainWi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OptionsRoundTrip, AMainWindowThatDoesNotAnswerCannotHoldOk) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    StartOptions();
+    Click(Page(opts, 0), PLAIN + 0);
+    PostMessageW(GetDlgItem(opts.window, OK_BUTTON), BM_CLICK, 0, 0);
+    // This thread, the main window's, pumps nothing while the program ends.
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(opts.process, 20000));
+    EXPECT_EQ("PotClosing: 1", KeyLine(Ini(), "PotClosing"));
+    Pump(100);
+}
+
+}  // namespace
