@@ -60,7 +60,8 @@ void InitializeProgram();
 void CreatePanels();
 void ReadPanels();
 void RefreshFileSystemPanels();
-void ApplySettingsToPanels();
+// The listing options of new settings; views and folders stay.
+void ApplyListingOptionsToPanels();
 void StorePanelsInSettings(ConfigRecord* config);
 void DestroyPanels();
 // resources.cpp

@@ -81,8 +81,6 @@ void StartOptions(HWND window) {
     block.mainWindow = InfoBlockWindowValue(window);
     wcsncpy(block.programFolder, g_app.programFolder, PREFS_TEXT_CAPACITY - 1);
     PREFS_SaveInfo(block);
-    g_input.optionsConfig = g_app.config;
-    g_input.optionsStarted = 1;
     wchar_t exe[MAX_PATH];
     if (!PathCombineW(exe, g_app.programFolder, L"fyxopts.exe")) return;
     OpenWithVerb(window, exe, NULL, g_app.programFolder);

@@ -77,8 +77,6 @@ struct FyxInput {
     int repeatParentSide;    // -1: the repeat-parent button is not shown
     RECT repeatParentArea;
 
-    ConfigRecord optionsConfig;  // the settings when the options program was started
-    int optionsStarted;
     // The selection file's name; the system's save dialog unless replaced.
     int (*askSelectionFile)(HWND owner, wchar_t path[PANEL_PATH_CHARS]);
 };

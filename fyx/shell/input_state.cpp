@@ -24,7 +24,6 @@ void InputInit(HWND window) {
     g_input.contextSide = -1;
     g_input.dragSide = -1;
     g_input.repeatParentSide = -1;
-    g_input.optionsStarted = 0;
     g_input.askSelectionFile = PanelAskSelectionFileName;
 }
 

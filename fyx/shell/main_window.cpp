@@ -2,6 +2,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "edited_settings.h"
 #include "input.h"
 #include "paintkit.h"
 #include "view.h"
@@ -57,13 +58,19 @@ void OnActivate(HWND window, WPARAM wParam) {
 }
 
 void OnSettingsChanged(HWND window) {
-    // Compared with the settings kept when the options program was started;
-    // with no such copy the lines are read again.
-    const wchar_t* keptLanguage = g_input.optionsStarted ? g_input.optionsConfig.LanguageFile : NULL;
-    PREFS_LoadAllExtConfiguration(&g_app.config);
+    // The lines are read again only when the language differs from the one in
+    // use now (a copy taken when the options program started goes stale after
+    // its first OK, or is missing when it was started alone).
+    wchar_t keptLanguage[PREFS_TEXT_CAPACITY];
+    wcscpy(keptLanguage, g_app.config.LanguageFile);
+    // Only what the options pages edit: the panels' views, folders, split and
+    // the window position live here unsaved and stay as they are.
+    ConfigRecord saved;
+    PREFS_LoadAllExtConfiguration(&saved);
+    TakeEditedSettings(&g_app.config, &saved);
     LanguageTakeSettings(&g_app.language, window, g_app.programFolder, keptLanguage, g_app.config.LanguageFile,
                          260);
-    ApplySettingsToPanels();
+    ApplyListingOptionsToPanels();
     RefreshFileSystemPanels();
     ViewTakeSettings(window);
     ViewMarkDrives();

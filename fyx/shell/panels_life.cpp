@@ -29,9 +29,16 @@ void RefreshFileSystemPanels() {
         if (panel && panel->settings.panelMode == PANEL_FILESYSTEM) PanelRefresh(panel);
 }
 
-void ApplySettingsToPanels() {
-    for (Panel* panel : g_app.panels)
-        if (panel) PanelApplyConfiguration(panel, &g_app.config);
+void ApplyListingOptionsToPanels() {
+    const ConfigRecord& c = g_app.config;
+    for (Panel* panel : g_app.panels) {
+        if (!panel) continue;
+        panel->options.showParentAtRoot = c.WiewRootDir ? 1 : 0;
+        panel->options.removableIcons = (int32_t)c.DrvRemovableIcons;
+        panel->options.fixedIcons = (int32_t)c.DrvFixedIcons;
+        panel->options.cdromIcons = (int32_t)c.DrvCDROMIcons;
+        panel->options.networkIcons = (int32_t)c.DrvNetworkIcons;
+    }
 }
 
 void StorePanelsInSettings(ConfigRecord* config) {

@@ -16,6 +16,9 @@ void PaintLoadColorProfile(const wchar_t* name, const wchar_t* programFolder, Co
         return;
     }
     wchar_t path[MAX_PATH];
+    // An absolute name ("C:\...", "\\server\...") stays as it is.
+    bool absolute = (name[0] && name[1] == L':') || (name[0] == L'\\' && name[1] == L'\\');
+    if (absolute) programFolder = NULL;
     size_t folder = programFolder ? wcslen(programFolder) : 0;
     int needSlash = folder > 0 && programFolder[folder - 1] != L'\\' && programFolder[folder - 1] != L'/';
     // A name that would not fit is not cut into some other file's name.

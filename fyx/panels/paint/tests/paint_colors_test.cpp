@@ -40,6 +40,9 @@ TEST(PaintColors, ProfileFileInTheProgramFolderIsRead) {
     EXPECT_EQ(RGB(1, 2, 3), p.slots[PANEL_COLOR_INVERSE].color);
     PaintLoadColorProfile(L"cream.ini", (dir.path() + L"\\").c_str(), &p);
     EXPECT_EQ(RGB(1, 2, 3), p.slots[PANEL_COLOR_INVERSE].color);
+    // A full path, as the options program stores it, is used as it is.
+    PaintLoadColorProfile((dir.path() + L"\\cream.ini").c_str(), L"C:\\nowhere", &p);
+    EXPECT_EQ(RGB(1, 2, 3), p.slots[PANEL_COLOR_INVERSE].color);
 }
 
 TEST(PaintColors, BackgroundFollowsTheWindowColourWhenTheProfileSaysSo) {
