@@ -23,6 +23,10 @@ void PanelApplyConfiguration(Panel* panel, const ConfigRecord* c) {
     }
     s.typeOrDosWanted = (s.showDosName == 1 || s.showType == 1) ? 1 : 0;
     s.panelMode = PANEL_FILESYSTEM;
+    PanelApplyListingOptions(panel, c);
+}
+
+void PanelApplyListingOptions(Panel* panel, const ConfigRecord* c) {
     panel->options.showParentAtRoot = c->WiewRootDir ? 1 : 0;
     panel->options.removableIcons = (int32_t)c->DrvRemovableIcons;
     panel->options.fixedIcons = (int32_t)c->DrvFixedIcons;

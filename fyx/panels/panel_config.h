@@ -9,5 +9,8 @@
 // 12 from the DOS name and type columns, the panel mode FileSystem), and the
 // options its listing depends on.
 void PanelApplyConfiguration(Panel* panel, const ConfigRecord* config);
+// Only the options that new settings change on a live panel (".." at roots,
+// drive icons, shell comments), whatever the panel shows.
+void PanelApplyListingOptions(Panel* panel, const ConfigRecord* config);
 // The 17 stored words of the panel's side back into the record.
 void PanelStoreConfiguration(const Panel* panel, ConfigRecord* config);

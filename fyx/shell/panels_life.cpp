@@ -30,15 +30,8 @@ void RefreshFileSystemPanels() {
 }
 
 void ApplyListingOptionsToPanels() {
-    const ConfigRecord& c = g_app.config;
-    for (Panel* panel : g_app.panels) {
-        if (!panel) continue;
-        panel->options.showParentAtRoot = c.WiewRootDir ? 1 : 0;
-        panel->options.removableIcons = (int32_t)c.DrvRemovableIcons;
-        panel->options.fixedIcons = (int32_t)c.DrvFixedIcons;
-        panel->options.cdromIcons = (int32_t)c.DrvCDROMIcons;
-        panel->options.networkIcons = (int32_t)c.DrvNetworkIcons;
-    }
+    for (Panel* panel : g_app.panels)
+        if (panel) PanelApplyListingOptions(panel, &g_app.config);
 }
 
 void StorePanelsInSettings(ConfigRecord* config) {
