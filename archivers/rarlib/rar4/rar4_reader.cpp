@@ -193,7 +193,10 @@ Result Rar4Reader::NeedPassword() {
 
 Result Rar4Reader::ReadBlock(Block* block) {
     uint64_t pos = next_;
-    if (pos >= volumeSize_) return kEndArchive;
+    // Past the end: the last member's data ran beyond the file, which is damage,
+    // not the end of the archive.
+    if (pos > volumeSize_) return kReadError;
+    if (pos == volumeSize_) return kEndArchive;
     uint64_t left = volumeSize_ - pos;
     uint8_t first[16];
     size_t headSize;

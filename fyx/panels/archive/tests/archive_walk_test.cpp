@@ -164,10 +164,10 @@ TEST(ArchivePanel, SharedRarArchivesWalkAsTheirManifestSays) {
         if (headerEncrypted) {
             EXPECT_FALSE(readable) << "names unreadable without the password";
         }
-        if (a.entries.empty() && !a.stopEntry.empty() && readable) {
-            // The reference library reads that entry's header before failing
-            // on its data: the panel may show the name, and nothing else.
-            for (const auto& e : all) EXPECT_EQ(a.stopEntry, e.first);
+        if (a.entries.empty() && !a.stopEntry.empty()) {
+            // Its only entry's data runs past the end of the file: damage, which
+            // gives the warning instead of a listing that looks whole.
+            EXPECT_FALSE(readable);
             continue;
         }
         EXPECT_EQ(!headerEncrypted && !a.entries.empty(), readable);
