@@ -8,13 +8,6 @@ void RequestCopy(HWND, int) {}               // filled by the copy and move requ
 void RequestDelete(HWND) {}                  // filled by the delete requests
 void RequestPack(HWND) {}                    // filled by the pack requests
 void RequestUnpack(HWND) {}                  // filled by the unpack requests
-void RequestRename(HWND) {}                  // filled by the in-process file commands
-void RequestView(HWND) {}                    // filled by the in-process file commands
-void RequestEdit(HWND) {}                    // filled by the in-process file commands
-void RequestMakeDirectory(HWND) {}           // filled by the in-process file commands
-void RequestCreateShortcut(HWND) {}          // filled by the main program's dialogs
-void RequestVolumeLabel(HWND) {}             // filled by the main program's dialogs
-void RequestAbout(HWND) {}                   // filled by the main program's dialogs
 void RequestGoUpBrowsed(HWND, int) {}        // filled by the archive and shell browsing
 void RequestExtractAndExecute(HWND, int) {}  // filled by the execute-from-archive requests
 void RequestOpenArchive(HWND, int, const wchar_t*) {}      // filled by the archive browsing

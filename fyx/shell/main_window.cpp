@@ -2,6 +2,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "fileops.h"
 #include "input.h"
 #include "paintkit.h"
 #include "view.h"
@@ -15,7 +16,9 @@ void OnCreate(HWND window) {
     InitGuiLib();
     LoadButtonIcons(g_app.instance);
     CreateChildWindows(window);
+    LoadFavoritesFile();
     ViewCreate(window);
+    CommandLineAttach(g_view.commandEdit);
     ReadPanels();
     ViewMarkDrives();
 
