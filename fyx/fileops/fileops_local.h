@@ -68,3 +68,8 @@ void BrowseForDirectory(HWND owner, const wchar_t* instruction, wchar_t out[PANE
 BOOL AskFileOverwrite(HWND owner, const DialogData* data, DialogResult* result);
 int AskFourButtons(int type, HWND owner, const wchar_t* title, const wchar_t* label1, const wchar_t* label2,
                    const wchar_t* text1, const wchar_t* text2);
+
+// --- dialogs_shortcut.cpp ---
+// The overwrite question for an existing link (ASK_ codes).
+extern int (*g_askOverwriteLink)(HWND owner, const wchar_t* link, const wchar_t* target);
+HRESULT SaveShellLink(const wchar_t* link, const wchar_t* target, const wchar_t* description);

@@ -120,6 +120,14 @@ void Click(HWND dialog, int id) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
 }
 
+void Capture(HWND dialog, const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    if (!GetEnvironmentVariableW(L"FYX_SHOTS", folder, MAX_PATH)) return;
+    RedrawWindow(dialog, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(100);
+    CaptureWindow(dialog, JoinPath(folder, std::wstring(name) + L".bmp"));
+}
+
 void SetText(HWND dialog, int id, const wchar_t* text) { SetDlgItemTextW(dialog, id, text); }
 
 void FileopsWindow::Start(const std::wstring& leftPath, const std::wstring& rightPath) {

@@ -50,6 +50,8 @@ private:
 
 // Presses a button by posting its command: the dialog's thread acts on it.
 void Click(HWND dialog, int id);
+// With FYX_SHOTS naming a folder, the dialog is saved there as <name>.bmp.
+void Capture(HWND dialog, const wchar_t* name);
 void SetText(HWND dialog, int id, const wchar_t* text);
 
 class FileopsWindow : public ::testing::Test {
