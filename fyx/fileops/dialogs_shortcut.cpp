@@ -72,7 +72,7 @@ int AskOverwriteLink(HWND owner, const wchar_t* link, const wchar_t* target) {
     wcsncpy(data.text5, FYX_FSK_PathCompactPath(target, 350), 259);
     wcsncpy(data.text6, FYX_FSK_GetFileInformationBuffer(target), 259);
     DialogResult result = {};
-    if (!AskFileOverwrite(owner, &data, &result)) return ASK_CANCEL;
+    if (!FYXASK_CreateFileOverwriteDialog(owner, &data, &result)) return ASK_CANCEL;
     return (int)result.answer;
 }
 

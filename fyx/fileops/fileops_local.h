@@ -64,11 +64,6 @@ POINT BrowserPlacement(RECT mainWindow, int panelLeft, int panelListTop, SIZE br
 // The system's folder browser under the main window; "" when cancelled.
 void BrowseForDirectory(HWND owner, const wchar_t* instruction, wchar_t out[PANEL_PATH_CHARS]);
 
-// --- ask_calls.cpp: the dialog library's overwrite and four-button questions ---
-BOOL AskFileOverwrite(HWND owner, const DialogData* data, DialogResult* result);
-int AskFourButtons(int type, HWND owner, const wchar_t* title, const wchar_t* label1, const wchar_t* label2,
-                   const wchar_t* text1, const wchar_t* text2);
-
 // --- dialogs_shortcut.cpp ---
 // The overwrite question for an existing link (ASK_ codes).
 extern int (*g_askOverwriteLink)(HWND owner, const wchar_t* link, const wchar_t* target);

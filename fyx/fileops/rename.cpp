@@ -21,7 +21,7 @@ int AskOverwrite(HWND owner, const wchar_t* target, const wchar_t* source) {
     wcsncpy(data.text5, FYX_FSK_PathCompactPath(source, 350), 259);
     wcsncpy(data.text6, FYX_FSK_GetFileInformationBuffer(source), 259);
     DialogResult result = {};
-    if (!AskFileOverwrite(owner, &data, &result)) return ASK_CANCEL;
+    if (!FYXASK_CreateFileOverwriteDialog(owner, &data, &result)) return ASK_CANCEL;
     return (int)result.answer;
 }
 
@@ -31,7 +31,7 @@ int AskReplaceFailed(HWND owner, const wchar_t* target, DWORD error) {
     path[PANEL_PATH_CHARS - 1] = 0;
     wcsncpy(text, FYX_FSK_GetErrorStringFromSystem(error), PANEL_PATH_CHARS - 1);
     text[PANEL_PATH_CHARS - 1] = 0;
-    return AskFourButtons(1, owner, Line(115), Line(252), Line(292), path, text);
+    return FYXASK_Create4BDialogStandard(1, owner, Line(115), Line(252), Line(292), path, text);
 }
 
 // Volume and file index of an existing item; false when it cannot be opened.

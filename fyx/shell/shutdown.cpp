@@ -7,6 +7,7 @@
 #include "fileops.h"
 #include "input.h"
 #include "list.h"
+#include "requests.h"
 #include "window_logic.h"
 
 bool ConfirmClose(HWND window) {
@@ -46,6 +47,7 @@ int SaveSettings(HWND window) {
 void ShutDown(HWND window) {
     FYXLST_UnInitialize();
     OleUninitialize();
+    ReleaseAllLists();
 
     if (g_app.windowDc) ReleaseDC(window, g_app.windowDc);
     g_app.windowDc = NULL;
