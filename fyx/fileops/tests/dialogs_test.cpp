@@ -223,24 +223,25 @@ TEST_F(Dialogs, VolumeLabelShowsTheLabelAndReportsAFailedSet) {
     wcscpy(root, left.path().substr(0, 3).c_str());
     ASSERT_TRUE(GetVolumeInformationW(root, label, MAX_PATH, NULL, NULL, NULL, NULL, 0));
     std::wstring shown, error = L"none";
-    // A label too long for any file system: the set fails.
-    DialogAnswers answers({{L"Volume label",
+    // A label too long for any file system: the set fails. Wine accepts any
+    // label without effect, so no error box is awaited there.
+    std::vector<DialogStep> steps = {{L"Volume label",
                             [&shown](HWND d) {
                                 shown = ControlText(d, IDC_EDIT);
                                 Capture(d, L"volume_label");
                                 SetText(d, IDC_EDIT, L"a label far too long for a volume: 0123456789012345678901234567890123456789");
                                 Click(d, IDOK);
-                            }},
-                           {L"Error!", [&error](HWND b) {
-                                error = StaticTexts(b);
-                                PostMessageW(b, WM_COMMAND, IDOK, 0);
-                            }}});
+                            }}};
+    if (!RunningUnderWine())
+        steps.push_back({L"Error!", [&error](HWND b) {
+                             error = StaticTexts(b);
+                             PostMessageW(b, WM_COMMAND, IDOK, 0);
+                         }});
+    DialogAnswers answers(steps);
     Command(IDM_VOLUME_LABEL);
-    int steps = answers.Finish();
+    EXPECT_EQ((int)steps.size(), answers.Finish());
     EXPECT_EQ(std::wstring(label), shown);
-    // Wine accepts any label without effect; Windows refuses this one.
     if (!RunningUnderWine()) {
-        EXPECT_EQ(2, steps);
         EXPECT_EQ(L"Error renaming!", error);
     }
 }
@@ -263,6 +264,33 @@ TEST(BrowserPlacement, BesideTheLeftPanelAndOnTheScreen) {
         EXPECT_EQ(c.expected.x, p.x) << c.what;
         EXPECT_EQ(c.expected.y, p.y) << c.what;
     }
+}
+
+TEST_F(Dialogs, TheDirectoryBrowserIsPlacedBesideTheLeftPanelWithItsCaption) {
+    Start();
+    RECT placed = {}, main;
+    GetWindowRect(window, &main);
+    DialogAnswers answers({
+        {L"Favorite directories", [](HWND d) { Click(d, IDC_FAVORITE_ADD); }},
+        {L"Add item", [](HWND d) { Click(d, IDC_CHOOSE_DIRECTORY); }},
+        {L"Change drive",
+         [&placed](HWND b) {
+             GetWindowRect(b, &placed);
+             Capture(b, L"directory_browser");
+             PostMessageW(b, WM_COMMAND, IDCANCEL, 0);
+         }},
+        {L"Add item", [](HWND d) { Click(d, IDCANCEL); }},
+        {L"Favorite directories", [](HWND d) { Click(d, IDCANCEL); }},
+    });
+    FavoritesConfigure(window);
+    EXPECT_EQ(5, answers.Finish());
+    SIZE size = {placed.right - placed.left, placed.bottom - placed.top};
+    SIZE screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const PanelGeometry& g = PaintStateOf(0)->geometry;
+    POINT expected = BrowserPlacement(main, g.left, g.listTop, size, screen, GetSystemMetrics(SM_CYFRAME),
+                                      GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(expected.x, placed.left);
+    EXPECT_EQ(expected.y, placed.top);
 }
 
 TEST_F(Dialogs, AboutListsTheLibrariesAndTheToolsWithTheirVersions) {

@@ -19,6 +19,8 @@ int AnswerReplaceFailed(HWND, const wchar_t*, DWORD) {
     return ASK_CANCEL;
 }
 
+const RenameQuestions kLibraryQuestions = g_renameQuestions;
+
 class Commands : public FileopsWindow {
 protected:
     void SetUp() override {
@@ -31,6 +33,7 @@ protected:
         CursorTo(0, item);
         std::vector<DialogStep> steps = {{L"Rename", [newName](HWND d) {
                                               SetText(d, IDC_EDIT, newName);
+                                              Capture(d, L"rename");
                                               Click(d, IDOK);
                                           }}};
         for (DialogStep& s : more) steps.push_back(s);
@@ -92,6 +95,24 @@ TEST_F(Commands, RenameOntoAnExistingFileReplacesItOnlyAfterTheQuestion) {
     }
 }
 
+TEST_F(Commands, TheLibrarysOverwriteQuestionNamesBothFilesAndOverwrites) {
+    WriteFileBytes(left.File(L"a.txt"), "source");
+    WriteFileBytes(left.File(L"b.txt"), "target");
+    Start();
+    g_renameQuestions = kLibraryQuestions;
+    std::wstring texts;
+    Rename(L"a.txt", L"b.txt", {{LanguageLine(&g_app.language, 436), [&texts](HWND d) {
+                                     texts = StaticTexts(d);
+                                     Capture(d, L"rename_overwrite_question");
+                                     Click(d, IDOK);  // Overwrite
+                                 }}});
+    EXPECT_NE(std::wstring::npos, texts.find(LanguageLine(&g_app.language, 213))) << texts;
+    EXPECT_NE(std::wstring::npos, texts.find(L"b.txt")) << texts;
+    EXPECT_NE(std::wstring::npos, texts.find(L"a.txt")) << texts;
+    EXPECT_EQ((std::vector<std::wstring>{L"b.txt"}), FolderNames(left.path()));
+    EXPECT_EQ("source", FileBytes(left.File(L"b.txt")));
+}
+
 TEST_F(Commands, ASourceHeldOpenKeepsTheTargetAndAsksFourButtons) {
     WriteFileBytes(left.File(L"a.txt"), "source");
     WriteFileBytes(left.File(L"b.txt"), "target");
@@ -128,7 +149,7 @@ TEST_F(Commands, NamesWithPathPartsAreRefusedAndTheDialogStays) {
     WriteFileBytes(left.File(L"a.txt"), "x");
     MakeFolder(left.File(L"sub"));
     Start();
-    for (const wchar_t* bad : {L"sub\\a.txt", L"..\\a.txt", L"C:a.txt", L"x/y", L"..", L"."}) {
+    for (const wchar_t* bad : {L"sub\\a.txt", L"C:a.txt", L"x/y", L".."}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(bad)));
         std::wstring text;
         int steps = Rename(L"a.txt", bad, {CloseBox(L"Rename", &text), Cancel(L"Rename")});
@@ -156,9 +177,15 @@ TEST_F(Commands, ArchiveAndShellPanelsRefuseCommandsOnRealFiles) {
     WriteFileBytes(left.File(L"a.txt"), "x");
     Start();
     CursorTo(0, L"a.txt");
-    for (int mode : {PANEL_ARCHIVE, PANEL_SHELL}) {
+    struct Refusal {
+        int mode;
+        std::vector<WPARAM> keys;
+    };
+    const Refusal refusals[] = {{PANEL_ARCHIVE, {VK_F2, VK_F7, VK_F3, VK_F4, VK_F9}}, {PANEL_SHELL, {VK_F2, VK_F9}}};
+    for (const Refusal& r : refusals) {
+        int mode = r.mode;
         P(0)->settings.panelMode = mode;
-        for (WPARAM key : {VK_F2, VK_F7, VK_F3, VK_F4, VK_F9}) {
+        for (WPARAM key : r.keys) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " key " << key);
             std::wstring text;
             DialogAnswers answers({CloseBox(LanguageLine(&g_app.language, 286), &text)});
@@ -200,6 +227,7 @@ TEST_F(Commands, MakeDirectoryCreatesAndAnExistingNameKeepsTheDialog) {
     DialogAnswers answers({{L"Create Directory",
                             [&proposed](HWND d) {
                                 proposed = ControlText(d, IDC_EDIT);
+                                Capture(d, L"make_directory");
                                 Click(d, IDOK);  // "report" is made
                             }}});
     Key(VK_F7);

@@ -191,6 +191,7 @@ TEST_F(RunCommands, EditNewFileKeepsAnExistingFileAndMakesANewOneEmpty) {
     Start();
     for (const wchar_t* name : {L"old.txt", L"fresh file.txt"}) {
         DialogAnswers answers({{L"Edit New File", [name](HWND d) {
+                                    Capture(d, L"edit_new_file");
                                     SetText(d, IDC_EDIT, name);
                                     Click(d, IDOK);
                                 }}});
