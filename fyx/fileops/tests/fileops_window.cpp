@@ -67,7 +67,8 @@ namespace {
 
 HWND FindDialogTitled(const std::wstring& title) {
     for (HWND dialog : FindDialogs(GetCurrentProcessId()))
-        if (IsWindowVisible(dialog) && WindowText(dialog) == title) return dialog;
+        // A dialog under a box of its own is disabled: the box is the one meant.
+        if (IsWindowVisible(dialog) && IsWindowEnabled(dialog) && WindowText(dialog) == title) return dialog;
     return NULL;
 }
 
@@ -85,10 +86,8 @@ DialogAnswers::DialogAnswers(std::vector<DialogStep> steps) : steps_(std::move(s
             Sleep(30);  // let it finish its activation
             step.act(dialog);
             ++seen_;
-            // Wait until the dialog has gone or changed.
-            for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog) && step.title.size() &&
-                            FindDialogTitled(step.title) == dialog;
-                 ++i)
+            // Wait until the dialog has gone or a box of its own covers it.
+            for (int i = 0; i < 100 && IsWindow(dialog) && IsWindowVisible(dialog) && IsWindowEnabled(dialog); ++i)
                 Sleep(20);
         }
         // Nothing else may stay open: a box no step expected would block the test.
