@@ -189,6 +189,7 @@ TEST_F(Dialogs, ShortcutOnTheDesktopPointsAtTheFileAndAnEmptyNameAsksAgain) {
     // and an item selected before stays selected.
     std::string before = FileBytes(link);
     g_linkQuestions = 0;
+    auto libraryQuestion = g_askOverwriteLink;
     g_askOverwriteLink = SkipLink;
     PanelSelectEntry(P(0), P(0)->cursor);
     DialogAnswers again({{L"Create shortcut", [](HWND d) { Click(d, IDOK); }}});
@@ -197,6 +198,7 @@ TEST_F(Dialogs, ShortcutOnTheDesktopPointsAtTheFileAndAnEmptyNameAsksAgain) {
     EXPECT_EQ(1, g_linkQuestions);
     EXPECT_EQ(before, FileBytes(link));
     EXPECT_TRUE(P(0)->view[P(0)->cursor]->flags & EF_SELECTED);
+    g_askOverwriteLink = libraryQuestion;
     DeleteFileW(link.c_str());
 }
 
