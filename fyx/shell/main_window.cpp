@@ -3,6 +3,7 @@
 #include <wchar.h>
 
 #include "edited_settings.h"
+#include "fileops.h"
 #include "input.h"
 #include "paintkit.h"
 #include "view.h"
@@ -16,7 +17,9 @@ void OnCreate(HWND window) {
     InitGuiLib();
     LoadButtonIcons(g_app.instance);
     CreateChildWindows(window);
+    LoadFavoritesFile();
     ViewCreate(window);
+    CommandLineAttach(g_view.commandEdit);
     ReadPanels();
     ViewMarkDrives();
 

@@ -5,6 +5,7 @@
 #include <ole2.h>
 
 #include "browse.h"
+#include "fileops.h"
 #include "input.h"
 #include "list.h"
 #include "requests.h"
@@ -34,8 +35,13 @@ void StoreWindowRectangle(HWND window, ConfigRecord* c) {
 
 int SaveSettings(HWND window) {
     ConfigRecord& c = g_app.config;
+    // The panels' directories and display settings go into the record first,
+    // the record itself last. The side files are skipped silently when they
+    // cannot be written; the old ones then stay whole.
     StorePanelsInSettings(&c);
+    SaveFavoritesFile();
     if (c.FunSavePosition == 1) StoreWindowRectangle(window, &c);
+    SavePanelFontFile(&g_view.surfaces.fontChoice);
     return PREFS_SaveAllExtConfiguration(c);
 }
 

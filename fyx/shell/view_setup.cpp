@@ -2,6 +2,7 @@
 // renewed when settings, system colours or the panel font change.
 #include <string.h>
 
+#include "fileops.h"
 #include "paint_colors.h"
 #include "paint_icons.h"
 #include "view.h"
@@ -37,12 +38,6 @@ void SetFunctionKeyCaptions() {
         wcsncpy(key->caption, LanguageLine(&g_app.language, 8 + i), 63);
         key->caption[63] = 0;
     }
-}
-
-LOGFONTW DefaultPanelFont() {
-    LOGFONTW font = {};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
-    return font;
 }
 
 // Widths of the titles and fixed texts, measured with the panel font.
@@ -140,7 +135,8 @@ void ViewCreate(HWND window) {
     LayoutReadSystemColors(&g_view.system);
     LoadColors(&g_view.profile);
     g_view.colors = PaintColorsFromProfile(&g_view.profile, g_view.system.window);
-    LOGFONTW font = DefaultPanelFont();
+    LOGFONTW font;
+    LoadPanelFontFile(&font);
     g_view.surfacesReady = PaintCreateSurfaces(&g_view.surfaces, &font, &g_view.colors, 0, 0) == 0;
     if (g_view.surfacesReady) {
         MeasureColumnBasis();

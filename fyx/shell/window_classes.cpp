@@ -1,5 +1,6 @@
 // The main window's classes, the window itself and its child windows.
 #include "app.h"
+#include "fileops.h"
 #include "view.h"
 
 namespace {
@@ -41,10 +42,11 @@ const ChildWindow kChildren[] = {
     {L"listbox", 2, kSortedList, 10, 10, 200, 200},  // swap: working list
     {L"listbox", 3, kPlainList, 10, 10, 200, 200},   // swap: second working list
     {L"listbox", 3, kPlainList, 10, 10, 200, 200},   // remembered selection
-    {L"listbox", 3, kSortedList, 10, 10, 200, 200},  // favourites: names
-    {L"listbox", 4, kSortedList, 10, 10, 200, 200},  // favourites: paths
-    {L"listbox", 3, kSortedList, 10, 10, 200, 200},  // favourites editing
-    {L"listbox", 4, kSortedList, 10, 10, 200, 200},  // favourites editing
+    // Favourites in the user's order: sorting would split names from paths.
+    {L"listbox", ID_FAVORITE_NAMES, kPlainList, 10, 10, 200, 200},
+    {L"listbox", ID_FAVORITE_PATHS, kPlainList, 10, 10, 200, 200},
+    {L"listbox", ID_FAVORITE_BACKUP_NAMES, kPlainList, 10, 10, 200, 200},
+    {L"listbox", ID_FAVORITE_BACKUP_PATHS, kPlainList, 10, 10, 200, 200},
     {L"button", 2222, WS_CHILD | BS_OWNERDRAW, 50, 50, 20, 15},
     {L"edit", 6001, WS_CHILD | ES_AUTOHSCROLL, 5, 500, 300, 550},
     {L"lwid", 1, WS_CHILD, 5, 10, 10, 10},

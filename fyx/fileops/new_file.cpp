@@ -1,6 +1,6 @@
-// "Edit New File": a name asked for, the file made empty in the active
-// panel's directory, and opened in the text editor.
-#include "input.h"
+// "Edit New File" (Shift+F4): a name asked for, the file made empty in the
+// active panel's directory unless it exists, and opened in the text editor.
+#include "fileops_local.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -17,7 +17,7 @@ int CreateEmptyFileIn(const wchar_t* directory, const wchar_t* name) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return NEW_FILE_FAILED;
     }
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         return NEW_FILE_CREATED;
@@ -28,25 +28,37 @@ int CreateEmptyFileIn(const wchar_t* directory, const wchar_t* name) {
     return NEW_FILE_FAILED;
 }
 
+namespace {
+
+int OnNewFileOk(HWND dialog, EditLineDialog* d) {
+    if (!d->text[0]) return EDIT_LINE_KEEP_OPEN;
+    if (!IsPlainName(d->text)) {
+        ShowSystemError(dialog, ERROR_INVALID_NAME, Line(63));
+        return EDIT_LINE_KEEP_OPEN;
+    }
+    return EDIT_LINE_CLOSE_OK;
+}
+
+}  // namespace
+
 void CommandEditNewFile(HWND window) {
     int side = ActiveSide();
     Panel* panel = g_app.panels[side];
     if (!panel) return;
+    EditLineDialog d = {};
+    d.templateId = IDD_EDIT_NEW_FILE;
+    d.title = Line(63);
+    d.label = Line(202);
+    wcscpy(d.text, L"new.txt");
+    d.onOk = OnNewFileOk;
+    if (!RunEditLineDialog(window, &d)) return;
+
     wchar_t directory[PANEL_PATH_CHARS];
     NavPanelDirectory(panel, directory);
     if (!directory[0]) {
         MessageBeep(MB_ICONEXCLAMATION);
         return;
     }
-    TextDialog d = {};
-    d.title = LanguageLine(&g_app.language, 63);
-    d.label = LanguageLine(&g_app.language, 202);
-    d.ok = LanguageLine(&g_app.language, 131);
-    d.cancel = LanguageLine(&g_app.language, 118);
-    d.keepOpenWhenEmpty = 1;
-    wcscpy(d.text, L"new.txt");
-    if (!AskText(window, &d)) return;
-
     int made = CreateEmptyFileIn(directory, d.text);
     if (made == NEW_FILE_FAILED) {
         ShowRequestError(window, NAV_REQUEST_ERROR_CODE, GetLastError());
@@ -56,12 +68,16 @@ void CommandEditNewFile(HWND window) {
         PanelRefresh(panel);
         ViewInvalidatePanel(side);
     }
+    wchar_t parameters[PANEL_PATH_CHARS + 3];
+    _snwprintf(parameters, PANEL_PATH_CHARS + 3, L"\"%ls\"", d.text);
+    parameters[PANEL_PATH_CHARS + 2] = 0;
     SHELLEXECUTEINFOW info = {sizeof(info)};
+    info.fMask = SEE_MASK_FLAG_NO_UI;  // the failure is shown by our own box
     info.hwnd = window;
     info.lpVerb = L"open";
     info.lpFile = L"notepad.exe";
-    info.lpParameters = d.text;
+    info.lpParameters = parameters;
     info.lpDirectory = directory;
     info.nShow = SW_SHOWNORMAL;
-    ShellExecuteExW(&info);
+    if (!ShellExecuteExW(&info)) ShowRequestError(window, NAV_REQUEST_ERROR_CODE, GetLastError());
 }
