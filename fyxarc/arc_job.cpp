@@ -15,8 +15,9 @@ void InitJob(ArcJob* job, const PluginParams& request) {
     job->separateDir = (request.options & 2) != 0;
     job->overwriteOlder = (request.options & 4) != 0;
     job->actionLine = 252;
-    job->fileBar = {1000, 0, false, true};
-    job->totalBar = {1000, 0, false, true};
+    job->fileBar = {1000, 0};
+    job->totalBar = {1000, 0};
+    job->filePercent = job->totalPercent = true;
     job->lastTitlePercent = -1;
 }
 

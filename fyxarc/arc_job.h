@@ -62,8 +62,10 @@ struct ArcJob {
     wchar_t sourceLine[260];
     wchar_t targetLine[260];
     wchar_t archivePath[260];
-    BarValues fileBar;
-    BarValues totalBar;
+    BarFigures fileBar;
+    BarFigures totalBar;
+    bool fileValues, totalValues;     // the bars show their amounts
+    bool filePercent, totalPercent;   // and their percent
     int lastTitlePercent;    // -1 before the first title
     // Options 0x20: the file to run, and whether this run wrote it.
     wchar_t runPath[260];

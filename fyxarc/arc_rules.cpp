@@ -223,29 +223,14 @@ PasswordAction PasswordAnswer(int answer, bool* forAll, bool* skipAllEncrypted) 
     }
 }
 
-double BarPercent(const BarValues& b) {
-    if (b.done >= b.total) return 100.0;
-    return b.done / (b.total / 100.0);
-}
-
-void BarSetTotal(BarValues* b, double total) {
-    b->total = total;
-    b->done = 0;
-}
-
-void BarRemoveFromTotal(BarValues* b, double amount) {
-    if (amount <= b->total) b->total -= amount;
-}
-
-void BarReset(BarValues* b) {
-    if (b->done != b->total) return;
+bool BarResetIfDone(BarFigures* b) {
+    if (b->done != b->total) return false;
     b->total = 1000;
     b->done = 0;
-    b->showValues = false;
-    b->showPercent = false;
+    return true;
 }
 
-int TitlePercent(const BarValues& total) {
+int TitlePercent(const BarFigures& total) {
     char text[32];
     snprintf(text, sizeof text, "%1.0f", BarPercent(total));
     return atoi(text);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bar_figures.h"
+
 namespace fyxarc {
 
 // --- Paths ---------------------------------------------------------------
@@ -126,21 +128,11 @@ PasswordAction PasswordAnswer(int answer, bool* forAll, bool* skipAllEncrypted);
 
 // --- Bars ------------------------------------------------------------------
 
-struct BarValues {
-    double total;
-    double done;
-    bool showValues;
-    bool showPercent;
-};
-
-double BarPercent(const BarValues& b);
-void BarSetTotal(BarValues* b, double total);
-// Less total, unless the amount exceeds it.
-void BarRemoveFromTotal(BarValues* b, double amount);
-// When done equals total: total 1000, done 0, neither percent nor values.
-void BarReset(BarValues* b);
+// When done equals total: total 1000 and done 0; true when it reset, and the
+// bar then shows neither its percent nor its values.
+bool BarResetIfDone(BarFigures* b);
 // The title text's percent as shown ("%1.0f"): the title changes only when it does.
-int TitlePercent(const BarValues& total);
+int TitlePercent(const BarFigures& total);
 
 // --- Progress lines of the ZIP libraries -----------------------------------
 

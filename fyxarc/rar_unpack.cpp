@@ -234,7 +234,7 @@ int RarUnpack(ArcJob* job, ArcHost* host, const Selection* selection) {
         return 1;
     }
     RARSetCallback(h, RarCallback, 2);
-    job->fileBar.showValues = job->totalBar.showValues = true;
+    job->fileValues = job->totalValues = true;
     std::wstring destination;
     if (partial) {
         destination = job->request.targetDir;

@@ -121,7 +121,7 @@ int ZipPack(ArcJob* job, ArcHost* host, const std::vector<PackItem>& items) {
     command.archiveName = archiveAnsi;
     command.names = pointers;
     job->zipPackRunning = 1;
-    job->fileBar.showValues = job->totalBar.showValues = true;
+    job->fileValues = job->totalValues = true;
     host->Changed(kPartFileBar | kPartTotalBar);
     g_pack = &run;
     int result = names.empty() ? kZpOk : archiveFn(command);

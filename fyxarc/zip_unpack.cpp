@@ -139,8 +139,8 @@ int AskOverwrite(ZipRun& r) {
     job.skipAll = job.skipAll || e.setSkipAll;
     if (e.removeFromTotal) BarRemoveFromTotal(&job.totalBar, double(r.size));
     if (e.resetBars) {
-        BarReset(&job.fileBar);
-        BarReset(&job.totalBar);
+        if (BarResetIfDone(&job.fileBar)) job.fileValues = job.filePercent = false;
+        if (BarResetIfDone(&job.totalBar)) job.totalValues = job.totalPercent = false;
     }
     r.host->Changed(kPartFileBar | kPartTotalBar);
     return e.action == kOverwriteWrite ? 102 : 100;
@@ -157,7 +157,7 @@ int WINAPI OnReplace(LPSTR name, int kind) {
     if (ZipReplace(&r.replace, kind, partial, r.job->overwriteOlder, select, &answer) == kZipReplaceAsk)
         answer = AskOverwrite(r);
     if (!shown && r.replace.barShown) {
-        r.job->fileBar.showValues = true;
+        r.job->fileValues = true;
         r.host->Changed(kPartFileBar);
     }
     return answer;
@@ -253,7 +253,7 @@ int ZipUnpack(ArcJob* job, ArcHost* host, const Selection* selection) {
     callbacks.password = OnPassword;
     callbacks.message = OnMessage;
     BarSetTotal(&job->totalBar, double(job->request.totalSize));
-    job->totalBar.showValues = true;
+    job->totalValues = true;
     host->Changed(kPartTotalBar);
 
     g_zip = &run;

@@ -233,32 +233,24 @@ TEST(ArcOverwrite, PasswordAnswers) {
 
 TEST(ArcBars, SkipLowersTheTotalToReachTheEnd) {
     // Three entries of 100, 50 and 30 bytes; the second is skipped.
-    BarValues total = {0, 0, true, true};
+    BarFigures total = {0, 0};
     BarSetTotal(&total, 180);
     total.done += 100;
     BarRemoveFromTotal(&total, 50);
     total.done += 30;
     EXPECT_EQ(100.0, BarPercent(total));
     EXPECT_EQ(100, TitlePercent(total));
-    BarRemoveFromTotal(&total, 1000);  // more than the total: left alone
-    EXPECT_EQ(130.0, total.total);
 }
 
-TEST(ArcBars, PercentAndReset) {
-    BarValues b = {200, 50, true, true};
-    EXPECT_DOUBLE_EQ(25.0, BarPercent(b));
-    b.done = 3;
+TEST(ArcBars, TitlePercentAndReset) {
+    BarFigures b = {200, 3};
     EXPECT_EQ(2, TitlePercent(b));  // 1.5 % shows as "2"
-    BarReset(&b);                   // not done: unchanged
+    EXPECT_FALSE(BarResetIfDone(&b));
     EXPECT_EQ(200.0, b.total);
     b.done = 200;
-    BarReset(&b);
+    EXPECT_TRUE(BarResetIfDone(&b));
     EXPECT_EQ(1000.0, b.total);
     EXPECT_EQ(0.0, b.done);
-    EXPECT_FALSE(b.showValues);
-    EXPECT_FALSE(b.showPercent);
-    BarValues empty = {0, 0, false, false};
-    EXPECT_EQ(100.0, BarPercent(empty));
 }
 
 TEST(ArcLines, UnzipLines) {
