@@ -42,6 +42,9 @@ public:
     // of the window thread is open, so the worker is never stopped while it
     // holds a lock of the C runtime or the heap.
     virtual void SafePoint() = 0;
+    // After a pack that could not start: the window stays with its title
+    // until the user cancels.
+    virtual void WaitForCancel() {}
 };
 
 struct ArcJob {
