@@ -38,6 +38,11 @@ void EndRun(MoverRun* run) {
     run->host.stop(run->host.context);
 }
 
+// Milliseconds on the run's clock (the tick count wraps; differences do not).
+long long Now(const MoverRun* run) {
+    return run->figures.startTick + (DWORD)(GetTickCount() - (DWORD)run->figures.startTick);
+}
+
 void Publish(MoverRun* run) { run->host.showFigures(run->host.context, &run->figures); }
 
 void TitleIfChanged(MoverRun* run) {
@@ -415,6 +420,7 @@ bool MoverCopyOneFile(MoverRun* run, const wchar_t* source, const wchar_t* targe
         run->started = true;
         run->figures.countShown = true;
         run->figures.startTick = GetTickCount();
+        run->figures.timeShownAt = run->figures.startTick;
     }
     run->host.showPaths(run->host.context, source, target);
     for (;;) {
@@ -435,6 +441,9 @@ bool MoverCopyOneFile(MoverRun* run, const wchar_t* source, const wchar_t* targe
             run->unprotected = false;
             Publish(run);
             TitleIfChanged(run);
+            long long remaining;
+            if (MoverTimeAfterFile(&run->figures, Now(run), &remaining))
+                run->host.showTime(run->host.context, remaining);
             return true;
         }
         MoverFileFailed(&run->figures);
@@ -496,7 +505,7 @@ DWORD CALLBACK MoverProgressRoutine(LARGE_INTEGER totalFileSize, LARGE_INTEGER t
                                     LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE, LPVOID data) {
     MoverRun* run = (MoverRun*)data;
     if (Stopping(run)) return PROGRESS_CANCEL;
-    long long now = run->figures.startTick + (DWORD)(GetTickCount() - (DWORD)run->figures.startTick);
+    long long now = Now(run);
     MoverReport report = MoverProgress(&run->figures, (uint64_t)totalFileSize.QuadPart,
                                        (uint64_t)totalBytesTransferred.QuadPart, now);
     Publish(run);

@@ -3,6 +3,11 @@
 
 #include <math.h>
 
+static long long Estimated(const MoverFigures& f, long long elapsed) {
+    if (f.total.done <= 0) return elapsed;
+    return (long long)((double)elapsed * f.total.total / f.total.done);
+}
+
 void MoverFiguresInit(MoverFigures* f) {
     *f = MoverFigures();
     f->file.total = 1000;
@@ -34,8 +39,7 @@ MoverReport MoverProgress(MoverFigures* f, uint64_t fileSize, uint64_t transferr
     f->lastSeen = transferred;
 
     long long elapsed = nowMs - f->startTick;
-    long long estimated = elapsed;
-    if (f->total.done > 0) estimated = (long long)((double)elapsed * f->total.total / f->total.done);
+    long long estimated = Estimated(*f, elapsed);
     f->reports++;
     if (f->reports == 51) {
         r.redrawTime = true;
@@ -86,4 +90,12 @@ void MoverFileSkipped(MoverFigures* f, uint64_t size) {
 void MoverRecordDone(MoverFigures* f) {
     BarAddDone(&f->total, 1);
     BarAddDone(&f->count, 1);
+}
+
+bool MoverTimeAfterFile(MoverFigures* f, long long nowMs, long long* remainingMs) {
+    if (nowMs - f->timeShownAt < 1000) return false;
+    f->timeShownAt = nowMs;
+    long long elapsed = nowMs - f->startTick;
+    *remainingMs = Estimated(*f, elapsed) - elapsed;
+    return true;
 }

@@ -21,6 +21,7 @@ struct MoverFigures {
     bool timeDrawnOnce;
     long long startTick;
     int titlePercent;     // whole percentage of the title last set, -1 before any
+    long long timeShownAt;  // when the time line was last drawn after a file
 };
 
 struct MoverReport {
@@ -41,5 +42,8 @@ void MoverFileDone(MoverFigures* f, uint64_t fileSize);
 void MoverFileFailed(MoverFigures* f);
 // A skipped file leaves the totals (unreadable size, all ones, counts 0).
 void MoverFileSkipped(MoverFigures* f, uint64_t size);
+// After each file: true (with the remaining time) when the time line was not
+// drawn for a second, so it moves also when the system reports no progress.
+bool MoverTimeAfterFile(MoverFigures* f, long long nowMs, long long* remainingMs);
 // A list record done in record units.
 void MoverRecordDone(MoverFigures* f);

@@ -232,13 +232,20 @@ void OnPaint(MoverTool* t, HWND window) {
     BitBlt(dc, 70, 15, 585, 18, p, 0, 0, SRCCOPY);
     BitBlt(dc, 70, 35, 585, 18, p, 0, 18, SRCCOPY);
 
+    // The time line starts after its label, however wide the label's font makes it.
+    HGDIOBJ labelFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE label = {0, 0};
+    const wchar_t* countLabel = MoverLine(450);
+    GetTextExtentPoint32W(dc, countLabel, lstrlenW(countLabel), &label);
+    SelectObject(dc, labelFont);
+    int timeX = 26 + label.cx + 6 > 235 ? 26 + label.cx + 6 : 235;
     HDC s = t->timeSurface;
     RECT line = {0, 0, 585, 18};
     FillRect(s, &line, faceBrush);
     SetBkMode(s, TRANSPARENT);
     SetTextColor(s, RGB(0, 0, 0));
     DrawLabel(s, t->frame.lines[MOVER_LINE_TIME], 0, 0, 585, 17, DT_LEFT);
-    BitBlt(dc, 235, 126, 585, 17, s, 0, 0, SRCCOPY);
+    BitBlt(dc, timeX, 126, 585, 17, s, 0, 0, SRCCOPY);
     DeleteObject(faceBrush);
 
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -247,7 +254,7 @@ void OnPaint(MoverTool* t, HWND window) {
     SetTextColor(dc, RGB(0, 0, 0));
     DrawLabel(dc, MoverLine(Moving(t) ? 64 : 204), 5, 15, 60, 33, DT_RIGHT);
     DrawLabel(dc, MoverLine(205), 5, 36, 60, 54, DT_RIGHT);
-    DrawLabel(dc, MoverLine(450), 26, 126, 230, 144, DT_LEFT);
+    DrawLabel(dc, countLabel, 26, 126, timeX, 144, DT_LEFT);
     SelectObject(dc, oldFont);
     EndPaint(window, &ps);
 }

@@ -62,7 +62,6 @@ TEST_F(MoverEndToEnd, OverwriteQuestionAndProgressWindowWhileItStands) {
     EXPECT_NE(texts.find(L"Overwrite file:"), std::wstring::npos) << texts.c_str();
     EXPECT_NE(texts.find(L"With file:"), std::wstring::npos);
     driver.Screenshot(question, L"mover_overwrite_question");
-    driver.Screenshot(window, L"mover_progress_window");
     driver.Press(question, OVERWRITE);
     ASSERT_TRUE(driver.Finish());
     EXPECT_EQ(FileBytes(JoinPath(dst, L"a.txt")), "new content");
@@ -127,11 +126,11 @@ TEST_F(MoverEndToEnd, SelfTargetWarningCopiesNothing) {
 }
 
 TEST_F(MoverEndToEnd, CancelQuestionStopsBetweenFilesAndEveryCopiedFileIsWhole) {
-    MakeTree(JoinPath(src, L"many"), 600, 0, 3000);
+    MakeTree(JoinPath(src, L"many"), 3000, 0, 1000);
     ASSERT_TRUE(driver.Start(driver.Request(6, 9, src, dst, L"many")));
     HWND window = driver.ToolWindow();
     ASSERT_TRUE(window);
-    driver.Pump(600);
+    driver.Pump(1100);
     driver.Screenshot(window, L"mover_progress_running");
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
     HWND box = driver.WaitDialog();
@@ -145,7 +144,7 @@ TEST_F(MoverEndToEnd, CancelQuestionStopsBetweenFilesAndEveryCopiedFileIsWhole) 
     driver.Press(box, IDYES);
     ASSERT_TRUE(driver.Finish());
     std::vector<std::wstring> copied = FolderNames(JoinPath(dst, L"many"));
-    EXPECT_LT(copied.size(), 600u);
+    EXPECT_LT(copied.size(), 3000u);
     for (const std::wstring& n : copied)
         EXPECT_EQ(FileBytes(JoinPath(JoinPath(dst, L"many"), n)), FileBytes(JoinPath(JoinPath(src, L"many"), n)))
             << n.c_str();

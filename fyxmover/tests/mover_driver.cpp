@@ -98,7 +98,12 @@ HWND Driver::ToolWindow(DWORD ms) {
 }
 
 void Driver::Press(HWND dialog, int id) {
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
+    // Through the button itself where there is one, as a click would come.
+    HWND button = GetDlgItem(dialog, id);
+    if (button)
+        PostMessageW(button, BM_CLICK, 0, 0);
+    else
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     // The dialog goes before the next one is looked for.
     DWORD start = GetTickCount();
     while (IsWindow(dialog) && IsWindowVisible(dialog) && GetTickCount() - start < 5000) Pump(10);

@@ -189,6 +189,21 @@ TEST(MoverFigures, TimeLineOnThe51stAndEvery50thReport) {
     EXPECT_EQ(remainingAt51, 9490);
 }
 
+TEST(MoverFigures, TimeLineAfterFilesAtMostOncePerSecond) {
+    MoverFigures f;
+    MoverFiguresInit(&f);
+    BarSetTotal(&f.total, 1000);
+    MoverFileDone(&f, 100);
+    long long remaining = -1;
+    EXPECT_FALSE(MoverTimeAfterFile(&f, 500, &remaining));
+    EXPECT_TRUE(MoverTimeAfterFile(&f, 1000, &remaining));
+    EXPECT_EQ(remaining, 9000);  // 100 of 1000 bytes in one second
+    EXPECT_FALSE(MoverTimeAfterFile(&f, 1999, &remaining));
+    MoverFileDone(&f, 900);
+    EXPECT_TRUE(MoverTimeAfterFile(&f, 2000, &remaining));
+    EXPECT_EQ(remaining, 0);
+}
+
 TEST(MoverFigures, UnreportedBytesSkipsAndFailuresKeepTheBarsTrue) {
     MoverFigures f;
     MoverFiguresInit(&f);
