@@ -4,8 +4,6 @@
 
 
 void RequestDelete(HWND) {}                  // filled by the delete requests
-void RequestPack(HWND) {}                    // filled by the pack requests
-void RequestUnpack(HWND) {}                  // filled by the unpack requests
 void RequestRename(HWND) {}                  // filled by the in-process file commands
 void RequestView(HWND) {}                    // filled by the in-process file commands
 void RequestEdit(HWND) {}                    // filled by the in-process file commands
@@ -13,7 +11,6 @@ void RequestMakeDirectory(HWND) {}           // filled by the in-process file co
 void RequestCreateShortcut(HWND) {}          // filled by the main program's dialogs
 void RequestVolumeLabel(HWND) {}             // filled by the main program's dialogs
 void RequestAbout(HWND) {}                   // filled by the main program's dialogs
-void RequestExtractAndExecute(HWND, int) {}  // filled by the execute-from-archive requests
 void OpenSelectionContextMenu(HWND, int) {}  // filled by the pop-up menus
 void OpenFolderContextMenu(HWND, int) {}     // filled by the pop-up menus
 void OpenDriveContextMenu(HWND, int, wchar_t) {}  // filled by the pop-up menus
