@@ -304,3 +304,41 @@ TEST_F(Fixture, DotNamedFilesAreCopiedOnlyDotEntriesAreLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// Needed bytes equal to the free bytes are not enough. On the small drive X:
+// (mounted by scripts/test.sh) nothing else writes, so its free space holds still.
+TEST(MoverFreeSpace, EqualIsNotEnoughAndEachAnswer) {
+    ULARGE_INTEGER freeBytes, total;
+    if (!GetDiskFreeSpaceExW(L"X:\\", &freeBytes, &total, NULL) || total.QuadPart > 4u << 20)
+        GTEST_SKIP() << "*** SKIPPED: no small drive X: (scripts/test.sh mounts it when run as root) ***";
+    struct Case {
+        long long delta;  // needed = free + delta
+        std::deque<int> answers;
+        bool goOn;
+        size_t asked;
+    } cases[] = {
+        {-1, {}, true, 0},
+        {0, {FREE_CONTINUE}, true, 1},
+        {0, {FREE_TRY_AGAIN, FREE_TRY_AGAIN, FREE_CONTINUE}, true, 3},
+        {0, {FREE_CANCEL}, false, 1},
+        {4096, {FREE_TRY_AGAIN, FREE_CANCEL}, false, 2},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        script.answers = c.answers;
+        MoverRun run = {};
+        PluginParams p = {};
+        p.operation = 6;
+        p.sourceKind = 8;
+        lstrcpyW(p.sourceDir, L"C:\\");
+        lstrcpyW(p.targetDir, L"X:\\");
+        MoverRunInit(&run, p, ScriptHost(&script));
+        EXPECT_EQ(MoverCheckFreeSpace(&run, freeBytes.QuadPart + c.delta), c.goOn) << c.delta;
+        EXPECT_EQ(script.asked.size(), c.asked) << c.delta;
+        EXPECT_EQ(run.ended, !c.goOn);
+    }
+}
+
+}  // namespace
