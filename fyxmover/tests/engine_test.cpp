@@ -342,3 +342,33 @@ TEST(MoverFreeSpace, EqualIsNotEnoughAndEachAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read-only target is unprotected for the overwrite; when the attempt then
+// fails and the file is skipped, its attributes are put back.
+TEST_F(Fixture, SkippedTargetGetsItsProtectionBack) {
+    WriteFileBytes(In(src, L"r.txt"), "new");
+    WriteFileBytes(In(dst, L"r.txt"), "old");
+    SetFileAttributesW(In(dst, L"r.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    static std::wstring source;
+    source = In(src, L"r.txt");
+    MoverHost host = ScriptHost(&script);
+    host.askProtected = [](void* c, const wchar_t*, bool) {
+        S(c)->asked.push_back(L"protected:");
+        DeleteFileW(source.c_str());  // the next attempt fails
+        return (int)ANSWER_OVERWRITE;
+    };
+    script.answers = {ANSWER_SKIP};
+    run.operationTitle = L"Copy";
+    run.preparingTitle = L"";
+    MoverRunInit(&run, Request(6, 8, src, dst, L"r.txt", L"*.*", 1), host);
+    MoverRunWork(&run);
+    ASSERT_EQ(script.asked.size(), 2u);
+    EXPECT_EQ(script.asked[1].substr(0, 6), L"error:");
+    EXPECT_EQ(FileBytes(In(dst, L"r.txt")), "old");
+    EXPECT_TRUE(GetFileAttributesW(In(dst, L"r.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(In(dst, L"r.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace

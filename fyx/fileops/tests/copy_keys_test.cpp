@@ -126,3 +126,32 @@ TEST_F(FyxKeys, F6OnASelectionThroughTheDialogIntoANewDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FyxKeys, F6OnOneUnselectedFileWithTheDialogUnchangedMovesItUnderItsName) {
+    config_.PotMove = 1;
+    Start();
+    Key(VK_DOWN, 3);  // b.txt
+    Key(VK_F6);
+    HWND dialog = WaitForDialog(fyx_.pid, kWait);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(ControlText(dialog, kDialogEdit), JoinPath(dst_, L"b.txt"));
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor(JoinPath(dst_, L"b.txt"), "beta"));
+    EXPECT_TRUE(WaitGone(JoinPath(src_, L"b.txt")));
+}
+
+TEST_F(FyxKeys, F5OnASelectionWithoutTheDialogCopiesIntoTheOtherPanel) {
+    config_.PotCopy = 0;
+    Start();
+    Key(VK_DOWN, 2);
+    Key(VK_INSERT, 2);  // a.txt and b.txt
+    Key(VK_F5);
+    EXPECT_TRUE(WaitFor(JoinPath(dst_, L"a.txt"), "alpha"));
+    EXPECT_TRUE(WaitFor(JoinPath(dst_, L"b.txt"), "beta"));
+    EXPECT_FALSE(FileExists(JoinPath(dst_, L"dir")));
+    EXPECT_EQ(FileBytes(JoinPath(src_, L"a.txt")), "alpha");
+}
+
+}  // namespace
