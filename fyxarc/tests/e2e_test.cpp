@@ -342,12 +342,16 @@ class ArcCancel : public ArcProgram {
 protected:
     // Starts the request, presses the window's Cancel as soon as it shows and
     // answers the question; false when the question never came.
-    bool StartAndCancel(const PluginParams& p, bool yes, const wchar_t* shot) {
+    bool StartAndCancel(const PluginParams& p, bool yes, const wchar_t* shot, bool escape = false) {
         if (!driver.Start(p)) return false;
         HWND window = driver.ToolWindow();
         if (!window) return false;
         driver.Pump(150);
-        PostMessageW(GetDlgItem(window, 1), BM_CLICK, 0, 0);
+        // The Cancel button, or Esc through the tool's accelerator table.
+        if (escape)
+            PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+        else
+            PostMessageW(GetDlgItem(window, 1), BM_CLICK, 0, 0);
         HWND box = driver.WaitDialog();
         if (!box || DialogTexts(box).find(L"Cancel operation?") == std::wstring::npos) return false;
         if (shot) {
@@ -376,7 +380,7 @@ TEST_F(ArcCancel, RarUnpackNoGoesOnYesStopsWithWholeFiles) {
         std::wstring out = Fresh(yes ? L"yes" : L"no");
         PluginParams p = driver.Request(2, 8, src, L"big.rar", out);
         p.totalSize = 4ull << 24;
-        ASSERT_TRUE(StartAndCancel(p, yes, yes ? nullptr : L"fyxarc_window_held_at_cancel"));
+        ASSERT_TRUE(StartAndCancel(p, yes, yes ? nullptr : L"fyxarc_window_held_at_cancel", !yes));
         std::vector<std::wstring> unexpected;
         EXPECT_TRUE(driver.Run({}, &unexpected));
         EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? L"" : unexpected[0]).c_str();
