@@ -212,14 +212,7 @@ int ArcMain(HINSTANCE instance, const wchar_t* commandLine) {
     InitCommonControlsEx(&controls);
     HWND window = ArcOpenWindow(instance, &tool, request);
     if (!window) return 1;
-    HACCEL keys = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_ARC));
-    MSG msg;
-    while (GetMessageW(&msg, NULL, 0, 0) > 0) {
-        if (keys && TranslateAcceleratorW(window, keys, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
+    return ToolRunMessageLoop(window, LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_ARC)));
 }
 
 }  // namespace fyxarc

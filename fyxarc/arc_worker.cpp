@@ -67,8 +67,7 @@ void UnpackListedArchives(ArcJob* job, ArcHost* host) {
             if (FYXLST_IsSupportedArchive(job->archivePath) & 0xFF) {
                 SetText(job->request.itemName, name);
                 int type = FYXLST_GetArchiveType(job->archivePath);
-                if (type == FYXLST_TYPE_RAR) job->request.totalSize = RarArchiveSize(job->archivePath);
-                else job->request.totalSize = 0;
+                job->request.totalSize = ListedArchiveSize(job->archivePath, type);
                 UnpackOne(job, host, type, nullptr);
                 break;
             }
@@ -99,6 +98,15 @@ void Pack(ArcJob* job, ArcHost* host) {
 }
 
 }  // namespace
+
+uint64_t ListedArchiveSize(const wchar_t* path, int type) {
+    if (type == FYXLST_TYPE_RAR) return RarArchiveSize(path);
+    // A ZIP's total from its directory, so its bar counts as a RAR's does.
+    if (type != FYXLST_TYPE_ZIP || FYXLST_BrowseArchive(path) != 0) return 0;
+    uint64_t size = FYXLST_GetExtractedArchiveSize();
+    FYXLST_ExitList();
+    return size;
+}
 
 ArcWork ChooseWork(const PluginParams& r) {
     if (r.operation == 2 || r.operation == 6) return kWorkOneArchive;

@@ -15,6 +15,10 @@ enum ArcWork {
 
 ArcWork ChooseWork(const PluginParams& request);
 
+// Unpacked bytes of a listed archive of the listing library's type, 0 when
+// it cannot be read.
+uint64_t ListedArchiveSize(const wchar_t* path, int type);
+
 // Runs the request's job on the worker thread.
 void RunWork(ArcJob* job, ArcHost* host);
 

@@ -5,6 +5,8 @@
 
 #include "script_host.h"
 #include "zip_cases.h"
+#include "arc_worker.h"
+#include "list.h"
 #include "zip_engine.h"
 
 using namespace arctest;
@@ -190,6 +192,17 @@ TEST_F(ZipEngine, MissingUnpackLibraryIsShown) {
     SetEnvironmentVariableW(L"PATH", n ? saved : nullptr);
     ASSERT_EQ(1u, r.host.errors.size());
     EXPECT_EQ(std::wstring(BuiltinLine(352)) + L"\n\n" + out.File(L"any.zip") + L"\n\nUNZIP32.DLL", r.host.errors[0]);
+}
+
+TEST_F(ZipEngine, ListedArchivesHaveTheirUnpackedTotals) {
+    fyxtest::TempDir src, dest;
+    MakeSource(src.path());
+    ZipRunState packing;
+    ASSERT_EQ(0, Pack(&packing, src.path(), dest.path(), L"t.zip", {{true, "docs"}, {false, "x.c"}}));
+    EXPECT_EQ(16u, ListedArchiveSize(dest.File(L"t.zip").c_str(), FYXLST_TYPE_ZIP));
+    fyxtest::WriteFileBytes(dest.File(L"no.zip"), "no archive");
+    EXPECT_EQ(0u, ListedArchiveSize(dest.File(L"no.zip").c_str(), FYXLST_TYPE_ZIP));
+    EXPECT_EQ(0u, ListedArchiveSize(dest.File(L"t.zip").c_str(), 0));
 }
 
 }  // namespace
