@@ -242,3 +242,107 @@ TEST_F(ShellPanel, NetworkPlaceGoesToTheTargetOfItsShortcut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real folder whose display names stop coming after a number of them.
+class FailingFolder final : public IShellFolder {
+public:
+    explicit FailingFolder(IShellFolder* inner) : inner_(inner) {}
+    int namesLeft = 1 << 30;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IShellFolder) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = NULL;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG n = --refs_;
+        if (!n) {
+            inner_->Release();
+            delete this;
+        }
+        return n;
+    }
+    HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND h, LPBC b, LPWSTR n, ULONG* e, LPITEMIDLIST* i,
+                                               ULONG* a) override {
+        return inner_->ParseDisplayName(h, b, n, e, i, a);
+    }
+    HRESULT STDMETHODCALLTYPE EnumObjects(HWND h, SHCONTF f, IEnumIDList** e) override {
+        return inner_->EnumObjects(h, f, e);
+    }
+    HRESULT STDMETHODCALLTYPE BindToObject(LPCITEMIDLIST i, LPBC b, REFIID r, void** o) override {
+        return inner_->BindToObject(i, b, r, o);
+    }
+    HRESULT STDMETHODCALLTYPE BindToStorage(LPCITEMIDLIST i, LPBC b, REFIID r, void** o) override {
+        return inner_->BindToStorage(i, b, r, o);
+    }
+    HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM l, LPCITEMIDLIST a, LPCITEMIDLIST b) override {
+        return inner_->CompareIDs(l, a, b);
+    }
+    HRESULT STDMETHODCALLTYPE CreateViewObject(HWND h, REFIID r, void** o) override {
+        return inner_->CreateViewObject(h, r, o);
+    }
+    HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT c, LPCITEMIDLIST* i, SFGAOF* a) override {
+        return inner_->GetAttributesOf(c, i, a);
+    }
+    HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND h, UINT c, LPCITEMIDLIST* i, REFIID r, UINT* x, void** o) override {
+        return inner_->GetUIObjectOf(h, c, i, r, x, o);
+    }
+    HRESULT STDMETHODCALLTYPE GetDisplayNameOf(LPCITEMIDLIST i, SHGDNF f, STRRET* n) override {
+        if (namesLeft-- <= 0) return E_FAIL;
+        return inner_->GetDisplayNameOf(i, f, n);
+    }
+    HRESULT STDMETHODCALLTYPE SetNameOf(HWND h, LPCITEMIDLIST i, LPCWSTR n, SHGDNF f, LPITEMIDLIST* o) override {
+        return inner_->SetNameOf(h, i, n, f, o);
+    }
+
+private:
+    IShellFolder* inner_;
+    ULONG refs_ = 1;
+};
+
+// A shell read that fails in the middle: no record keeps an id list that
+// was freed, and a refresh that fails goes back to the root's top.
+TEST_F(ShellPanel, AFailedReadKeepsNoFreedIdListAndRefreshReturnsToTheTop) {
+    Panel* p = panel_.get();
+    ASSERT_EQ(0, ShellGoToRoot(p, SHELL_DESKTOP, L"Desktop", &volumes_));
+    fyxtest::TempDir dir;
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
+        ASSERT_TRUE(fyxtest::WriteFileBytes(dir.File(name), "x"));
+    LPITEMIDLIST id = NULL;
+    ULONG eaten = 0;
+    ASSERT_EQ(S_OK, g_shellRoots.desktop->ParseDisplayName(NULL, NULL, (LPWSTR)dir.path().c_str(), &eaten, &id, NULL));
+    IShellFolder* real = NULL;
+    ASSERT_EQ(S_OK, g_shellRoots.desktop->BindToObject(id, NULL, IID_IShellFolder, (void**)&real));
+    CoTaskMemFree(id);
+    FailingFolder* folder = new FailingFolder(real);
+    // The folder as if entered below the Desktop.
+    p->shellPathLengths.push_back((int)wcslen(p->shellDisplayPath));
+    p->shellPathLengths.push_back((int)wcslen(p->shellParsingPath));
+    p->shellFolders.push_back(folder);
+    wcscat(p->shellDisplayPath, L"\\dir");
+    ASSERT_EQ(0, PanelReadAndPrepare(p));
+    ASSERT_EQ(3, p->fileCount);
+
+    PanelEntry* first = p->pool[p->dirArea + 1];
+    long taken = g_shellIdsTaken, freed = g_shellIdsFreed;
+    folder->namesLeft = 2;  // the second item's name fails
+    EXPECT_NE(0, PanelReadAndPrepare(p));
+    EXPECT_EQ(0, p->total);
+    EXPECT_TRUE(first->shellItem == NULL) << "no record keeps a freed id list";
+    EXPECT_EQ(g_shellIdsTaken - taken + 3, g_shellIdsFreed - freed) << "old and new id lists all freed";
+
+    PanelRefresh(p);
+    EXPECT_EQ(PANEL_SHELL, p->settings.panelMode);
+    EXPECT_TRUE(p->shellFolders.empty()) << "back at the top of the root";
+    EXPECT_STREQ(L".\\Desktop", p->shellDisplayPath);
+    ASSERT_EQ(0, PanelChangeDirectory(p, L"C:\\"));
+    EXPECT_EQ(g_shellIdsTaken, g_shellIdsFreed);
+}
+
+}  // namespace
