@@ -183,7 +183,8 @@ bool ToolFrameMessage(ToolFrame* frame, HWND window, UINT message, WPARAM wParam
         StartWorker(frame);
         return true;
     case WM_COMMAND:
-        if (LOWORD(wParam) == TOOL_CANCEL_BUTTON && HIWORD(wParam) == BN_CLICKED) {
+        // The button's click, or a key of the tool's accelerator table (1).
+        if (LOWORD(wParam) == TOOL_CANCEL_BUTTON && (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 1)) {
             ToolAskCancel(frame);
             return true;
         }
@@ -218,9 +219,10 @@ bool ToolFrameMessage(ToolFrame* frame, HWND window, UINT message, WPARAM wParam
     return false;
 }
 
-int ToolRunMessageLoop() {
+int ToolRunMessageLoop(HWND window, HACCEL keys) {
     MSG msg;
     while (GetMessageW(&msg, NULL, 0, 0) > 0) {
+        if (keys && window && TranslateAcceleratorW(window, keys, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

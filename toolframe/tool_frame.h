@@ -154,5 +154,6 @@ int ToolAsk(ToolFrame* frame, const ToolQuestion* question);
 // A message box over the tool window (either thread).
 int ToolMessage(ToolFrame* frame, const wchar_t* text, const wchar_t* caption, UINT type);
 
-// The message loop of a tool: runs until the end routine posts the quit message.
-int ToolRunMessageLoop();
+// The message loop of a tool: runs until the end routine posts the quit
+// message. With an accelerator table its keys become commands of `window`.
+int ToolRunMessageLoop(HWND window = NULL, HACCEL keys = NULL);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "oem_names_win.h"
 #include "rar_reader.h"
 #include "unrar.h"
 #include "unrar_files.h"
@@ -379,3 +380,9 @@ void PASCAL RARSetPassword(HANDLE h, char* password) {
 int PASCAL RARGetDllVersion(void) { return RAR_DLL_VERSION; }
 
 }  // extern "C"
+
+// 8-bit names of old archives are read in this system's OEM code page.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) fyxarchive::UseSystemOemCodePageForNames();
+    return TRUE;
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "list_folders.h"
+#include "oem_names_win.h"
 #include "rar_reader.h"
 #include "win32_files.h"
 #include "zip_names.h"
@@ -250,7 +251,10 @@ FYXLST_API void FYXLST_ExitList(void) {
     g_state.browsed = false;
 }
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) fyxzipwin::UseSystemOemCodePage();
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        fyxzipwin::UseSystemOemCodePage();
+        fyxarchive::UseSystemOemCodePageForNames();
+    }
     return TRUE;
 }

@@ -58,8 +58,10 @@ bool AskTarget(const CopyCommand& c, int move, const RequestSubject& subject, co
 void FillArchiveCopyRequest(const Panel* panel, const RequestSubject& subject, PluginParams* request) {
     Put(request->sourceDir, FYX_FSK_GetPathWithoutLastPath(panel->archivePath));
     Put(request->itemName, FYX_FSK_GetLastPathString(panel->archivePath));
-    Put(request->panelPath, panel->archiveDir);
-    request->archiveType = (uint32_t)FYXLST_GetArchiveType(panel->archivePath);
+    // The displayed path: the archive's path and the folder shown inside it.
+    Put(request->panelPath, panel->currentPath);
+    request->archiveType = panel->archiveType > 0 ? (uint32_t)panel->archiveType
+                                                  : (uint32_t)FYXLST_GetArchiveType(panel->archivePath);
     if (subject.kind == SUBJECT_SINGLE) {
         request->operation = 6;
         request->sourceKind = (subject.item.flags & EF_DIRECTORY) ? 9 : 8;

@@ -4,9 +4,6 @@
 
 
 void RequestDelete(HWND) {}                  // filled by the delete requests
-void RequestPack(HWND) {}                    // filled by the pack requests
-void RequestUnpack(HWND) {}                  // filled by the unpack requests
-void RequestExtractAndExecute(HWND, int) {}  // filled by the execute-from-archive requests
 void OpenSelectionContextMenu(HWND, int) {}  // filled by the pop-up menus
 void OpenFolderContextMenu(HWND, int) {}     // filled by the pop-up menus
 void OpenDriveContextMenu(HWND, int, wchar_t) {}  // filled by the pop-up menus

@@ -5,7 +5,7 @@
 #include <time.h>
 #include <zlib.h>
 
-#include "cp437.h"
+#include "oem_names.h"
 
 namespace fyxrar {
 namespace rar4 {
@@ -192,9 +192,7 @@ std::string Utf16ToUtf8(const std::u16string& text) {
 
 std::string EightBitNameToUtf8(const uint8_t* bytes, size_t length) {
     if (IsValidUtf8(bytes, length)) return std::string((const char*)bytes, length);
-    std::string out;
-    for (size_t i = 0; i < length; ++i) AppendUtf8(&out, bytes[i] < 0x80 ? bytes[i] : fyxarchive::kCp437High[bytes[i] - 0x80]);
-    return out;
+    return fyxarchive::OemNameToUtf8(bytes, length);
 }
 
 uint64_t DosTimeToFileTime(uint32_t dosTime, uint32_t extraSeconds, uint32_t hundredNs) {

@@ -105,7 +105,8 @@ std::u16string DecodeUnicodeName(const uint8_t* plain, size_t plainLength, const
 // UTF-16 to UTF-8 (unpaired surrogates become U+FFFD).
 std::string Utf16ToUtf8(const std::u16string& text);
 
-// An 8-bit name as stored: kept when it is valid UTF-8, else read as code page 437.
+// An 8-bit name as stored: kept when it is valid UTF-8, else read in the OEM
+// code page the platform installed (fyxarchive::SetOemNameDecoder), 437 by default.
 std::string EightBitNameToUtf8(const uint8_t* bytes, size_t length);
 
 // MS-DOS local date and time (plus seconds and 100 ns units) as FILETIME in UTC;

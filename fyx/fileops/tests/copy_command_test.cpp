@@ -334,7 +334,8 @@ TEST_F(CopyCommandTest, AMissingTargetAnsweredNoShowsTheDialogAgain) {
 TEST(ArchiveCopy, ExtractionBlockOfAnArchivePanel) {
     MemoryPanel panel({{L"inner", true, 0, false}, {L"x.txt", false, 7, true}}, true);
     lstrcpyW(panel->archivePath, L"C:\\data\\pack.zip");
-    lstrcpyW(panel->archiveDir, L"C:\\data\\pack.zip\\docs");
+    lstrcpyW(panel->archiveDir, L"C:\\data");
+    lstrcpyW(panel->currentPath, L"C:\\data\\pack.zip\\docs");
     RequestSubject subject = {};
     subject.kind = SUBJECT_SINGLE;
     lstrcpyW(subject.item.name, L"x.txt");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "archive_test_support.h"
 #include "browse.h"
@@ -89,9 +90,22 @@ TEST_F(BrowseWindow, EnterOpensAnArchiveAndBackspaceLeavesItOnTheArchive) {
     EXPECT_EQ(2570000u, BrowseArchiveFolderSize(p, p->view[photos]));
     EnterEntry(window, 0);
     EXPECT_EQ(left.File(L"Pr\x00fc" L"fung.zip\\Fotos"), p->currentPath);
-    // A file inside reaches the extract-and-execute request with the panel's archive.
+    // A file inside reaches the extract-and-execute question with the panel's
+    // archive; Cancel there starts nothing.
     CursorOn(0, L"Stra\x00df" L"e.jpg");
+    std::wstring asked;
+    std::thread answer([&asked] {
+        for (int i = 0; i < 500 && asked.empty(); i++) {
+            for (HWND d : FindDialogs(GetCurrentProcessId())) {
+                asked = ControlText(d, 1010);
+                PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+            }
+            Sleep(20);
+        }
+    });
     EnterEntry(window, 0);
+    answer.join();
+    EXPECT_EQ(asked, L"Pr\x00fc" L"fung.zip");
     EXPECT_EQ(PANEL_ARCHIVE, p->settings.panelMode);
     EXPECT_EQ(FYXLST_TYPE_ZIP, p->archiveType);
     EXPECT_EQ(2570000u, p->archiveBytes);

@@ -9,6 +9,7 @@
 #include "rar4_headers.h"
 #include "rar4_test_builder.h"
 #include "rar4_test_host.h"
+#include "oem_names.h"
 
 using namespace fyxrar;
 using namespace rar4test;
@@ -357,3 +358,54 @@ TEST(Rar4Built, AnsweredVolumeQuestionIsTried) {
 }
 
 }  // namespace
+
+namespace {
+
+// Code page 866 for its Cyrillic letters, as a platform's decoder would give
+// them; other bytes it cannot read.
+std::string Cp866Letters(const uint8_t* bytes, size_t length) {
+    std::string out;
+    for (size_t i = 0; i < length; ++i) {
+        uint32_t c = bytes[i];
+        if (c >= 0x80 && c <= 0xAF) c = 0x410 + (c - 0x80);
+        else if (c >= 0xE0 && c <= 0xEF) c = 0x440 + (c - 0xE0);
+        else if (c >= 0x80) return std::string();
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string FirstName(const std::string& stored) {
+    FileSpec f;
+    f.name = stored;
+    f.data = "x";
+    MemoryHost host;
+    std::unique_ptr<Reader> reader;
+    ArchiveInfo info;
+    if (Open(&host, Archive(0, {}, {FileBlock(f)}), &reader, &info) != kOk) return "<not opened>";
+    EntryInfo e;
+    if (reader->NextEntry(&e) != kOk) return "<no entry>";
+    return e.name;
+}
+
+}  // namespace
+
+TEST(Rar4Built, EightBitNamesInTheInstalledOemCodePage) {
+    // "Привет.txt" as a system with OEM code page 866 stores it.
+    const std::string stored = "\x8F\xE0\xA8\xA2\xA5\xE2.txt";
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt";
+    // Code page 437 by default: the same bytes are other letters.
+    EXPECT_EQ("\xC3\x85\xCE\xB1\xC2\xBF\xC3\xB3\xC3\x91\xCE\x93.txt", FirstName(stored));
+    fyxarchive::SetOemNameDecoder(Cp866Letters);
+    EXPECT_EQ(russian, FirstName(stored));
+    // UTF-8 names stay as they are; bytes the decoder cannot read fall back to 437.
+    EXPECT_EQ(russian, FirstName(russian));
+    EXPECT_EQ("\xE2\x96\x91.txt", FirstName("\xB0.txt"));
+    fyxarchive::SetOemNameDecoder(nullptr);
+    EXPECT_EQ("\xC3\x85\xCE\xB1\xC2\xBF\xC3\xB3\xC3\x91\xCE\x93.txt", FirstName(stored));
+}

@@ -1,0 +1,143 @@
+// Benchmark: the real fyxarc.exe, started as the main program starts it,
+// against arc_bare.exe making the bare library calls, started alike from the
+// same program folder. One run each over a generated ~200 MB tree:
+// unpacking a ZIP, unpacking a stored RAR, packing the tree. Prints seconds
+// and the ratio fyxarc / bare.
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "arc_driver.h"
+#include "rar_items.h"
+
+using namespace arce2e;
+
+namespace {
+
+const int kFiles = 40;
+const size_t kFileSize = 5 << 20;
+
+// Words from a small vocabulary: text that packs to about a third.
+std::string Text(size_t size, uint32_t seed) {
+    static const char* words[] = {"archive ", "folder ", "entry ", "packed ", "bytes ", "window ", "question ",
+                                  "cancel ", "total ", "volume ", "password ", "name\r\n"};
+    std::string s;
+    s.reserve(size + 16);
+    while (s.size() < size) {
+        seed = seed * 1664525u + 1013904223u;
+        s += words[(seed >> 20) % 12];
+        if ((seed >> 8) % 5 == 0) s += char('0' + (seed >> 12) % 10);
+    }
+    s.resize(size);
+    return s;
+}
+
+double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return double(b.QuadPart - a.QuadPart) / double(f.QuadPart);
+}
+
+LARGE_INTEGER Now() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t;
+}
+
+double Bare(const fyxtest::ProgramFolder& folder, const std::wstring& args) {
+    LARGE_INTEGER a = Now();
+    fyxtest::Process p;
+    if (!fyxtest::StartProgram(folder.File(L"arc_bare.exe"), args, folder.path(), &p)) return -1;
+    DWORD code = 99;
+    bool ended = fyxtest::WaitForExit(p, 600000, &code);
+    fyxtest::EndProcess(p);
+    LARGE_INTEGER b = Now();
+    return ended && code == 0 ? Seconds(a, b) : -1;
+}
+
+double Tool(ArcDriver* driver, const PluginParams& p) {
+    LARGE_INTEGER a = Now();
+    if (!driver->Start(p)) return -1;
+    std::vector<std::wstring> unexpected;
+    bool ok = driver->Run({}, &unexpected, 600000);
+    LARGE_INTEGER b = Now();
+    return ok && unexpected.empty() ? Seconds(a, b) : -1;
+}
+
+void RemoveTree(const std::wstring& path) {
+    std::wstring from = path + std::wstring(1, L'\0');
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+}
+
+void Report(const char* what, double tool, double bare) {
+    if (tool < 0 || bare < 0)
+        printf("%-28s failed (fyxarc %.2f s, bare %.2f s)\n", what, tool, bare);
+    else
+        printf("%-28s fyxarc %7.2f s   bare %7.2f s   ratio %.3f\n", what, tool, bare, tool / bare);
+    fflush(stdout);
+}
+
+}  // namespace
+
+int wmain() {
+    ArcDriver driver;
+    if (!driver.ready()) return 2;
+    const fyxtest::ProgramFolder& folder = driver.folder();
+    std::wstring bare = fyxtest::JoinPath(fyxtest::TestProgramDir(), L"arc_bare.exe");
+    if (!CopyFileW(bare.c_str(), folder.File(L"arc_bare.exe").c_str(), FALSE)) return 2;
+    fyxtest::TempDir work;
+    std::wstring tree = work.File(L"tree"), arch = work.File(L"arch");
+    fyxtest::MakeFolder(tree);
+    fyxtest::MakeFolder(arch);
+    std::vector<arctest::Item> items;
+    for (int i = 0; i < kFiles; ++i) {
+        std::string name = "file" + std::to_string(i) + ".txt";
+        std::string body = Text(kFileSize, uint32_t(i + 1));
+        fyxtest::WriteFileBytes(tree + L"\\" + Wide(name), body);
+        items.push_back({name, body});
+    }
+    fyxtest::WriteFileBytes(arch + L"\\stored.rar", arctest::Build(items));
+    items.clear();
+    printf("tree: %d files, %.0f MB\n", kFiles, double(kFiles) * kFileSize / 1048576.0);
+
+    // Packing the tree.
+    std::vector<std::wstring> names;
+    std::wstring nameArgs;
+    for (int i = 0; i < kFiles; ++i) nameArgs += L" file" + std::to_wstring(i) + L".txt";
+    double bareZip = Bare(folder, L"zip \"" + tree + L"\" \"" + arch + L"\\bare.zip\"" + nameArgs);
+    PluginParams pack = driver.Request(4, 0, tree, L"tool.zip", arch);
+    std::vector<ListItem> list;
+    for (int i = 0; i < kFiles; ++i) list.push_back({false, L"file" + std::to_wstring(i) + L".txt"});
+    driver.WriteList(&pack, list, true);
+    double toolZip = Tool(&driver, pack);
+    Report("pack 200 MB into a ZIP", toolZip, bareZip);
+
+    // Unpacking the ZIP.
+    double bareUnzip = Bare(folder, L"unzip \"" + arch + L"\\bare.zip\" \"" + work.File(L"bare") + L"\"");
+    RemoveTree(work.File(L"bare"));
+    fyxtest::MakeFolder(work.File(L"tool"));
+    PluginParams unzip = driver.Request(2, 8, arch, L"bare.zip", work.File(L"tool"));
+    unzip.totalSize = uint64_t(kFiles) * kFileSize;
+    double toolUnzip = Tool(&driver, unzip);
+    RemoveTree(work.File(L"tool"));
+    Report("unpack the ZIP", toolUnzip, bareUnzip);
+
+    // Unpacking the stored RAR.
+    fyxtest::MakeFolder(work.File(L"bare"));
+    double bareUnrar = Bare(folder, L"unrar \"" + arch + L"\\stored.rar\" \"" + work.File(L"bare") + L"\"");
+    RemoveTree(work.File(L"bare"));
+    fyxtest::MakeFolder(work.File(L"tool"));
+    PluginParams unrar = driver.Request(2, 8, arch, L"stored.rar", work.File(L"tool"));
+    unrar.totalSize = uint64_t(kFiles) * kFileSize;
+    double toolUnrar = Tool(&driver, unrar);
+    RemoveTree(work.File(L"tool"));
+    Report("unpack the stored RAR", toolUnrar, bareUnrar);
+    return 0;
+}
