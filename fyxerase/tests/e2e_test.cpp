@@ -219,28 +219,72 @@ TEST_F(EraseEndToEnd, RecycleBinPutsTheFileIntoTheTrashWithItsOriginalPath) {
     DeleteFileW(info.c_str());
 }
 
-// X: is a small tmpfs (scripts/test.sh mounts it as root): a file there cannot
-// go to the trash, and the system must ask before it is deleted for good.
-TEST_F(EraseEndToEnd, FileThatCannotBeRecycledIsNeverGoneWithoutTheSystemsQuestion) {
+// X: is a small tmpfs (scripts/test.sh mounts it as root), another file
+// system than the trash's. A file there is never gone without a trace: either
+// the system asks before deleting it for good (Windows, a drive without a
+// recycle bin; answered No it stays, counted as skipped, no error question), or
+// it arrives in the trash (wine copies it across file systems).
+TEST_F(EraseEndToEnd, FileOnAnotherFileSystemIsNeverGoneWithoutTheSystemsQuestion) {
     ULARGE_INTEGER total;
     if (!GetDiskFreeSpaceExW(L"X:\\", NULL, &total, NULL) || total.QuadPart > 4u << 20)
         GTEST_SKIP() << "*** SKIPPED: no small drive X: (scripts/test.sh mounts it when run as root) ***";
-    std::wstring path = L"X:\\nuke.txt";
+    std::wstring trash = TrashFolder();
+    if (trash.empty()) GTEST_SKIP() << "no XDG_DATA_HOME given";
+    std::wstring name = L"nuke" + std::to_wstring(GetTickCount()) + L".txt";
+    std::wstring path = L"X:\\" + name;
     WriteFileBytes(path, "not silently");
-    // The first time the question is answered No: the file stays.
+    ASSERT_TRUE(driver.Start(driver.Request(1, 8, L"X:\\", name.c_str())));
+    HWND q = driver.WaitDialog(3000);
+    if (q) {
+        driver.Screenshot(q, L"erase_system_nuke_question");
+        driver.Press(q, IDNO);
+        EXPECT_FALSE(driver.WaitDialog(1500)) << "a No is no error";
+        ASSERT_TRUE(driver.Finish());
+        EXPECT_EQ("not silently", FileBytes(path));
+        DeleteFileW(path.c_str());
+        return;
+    }
+    ASSERT_TRUE(driver.Finish());
+    std::wstring kept = JoinPath(JoinPath(trash, L"files"), name);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ("not silently", FileBytes(kept)) << "gone without a question and not in the trash";
+    DeleteFileW(kept.c_str());
+    DeleteFileW(JoinPath(JoinPath(trash, L"info"), name + L".trashinfo").c_str());
+}
+
+// A trash that cannot take the file (its folder is a file): the system must
+// ask before deleting for good. Answered No the file stays and no error
+// question follows; answered Yes it goes.
+TEST_F(EraseEndToEnd, FileThatCannotBeRecycledIsNeverDeletedForGoodWithoutTheSystemsQuestion) {
+    std::wstring home = dir.File(L"xdg");
+    MakeFolder(home);
+    WriteFileBytes(JoinPath(home, L"Trash"), "not a folder");
+    wchar_t unixHome[MAX_PATH * 2];
+    char* u = nullptr;
+    typedef char*(CDECL * ToUnix)(const wchar_t*);
+    ToUnix toUnix = (ToUnix)(void*)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    if (!toUnix || !(u = toUnix(home.c_str()))) GTEST_SKIP() << "wine's own path conversion is missing";
+    MultiByteToWideChar(CP_UTF8, 0, u, -1, unixHome, MAX_PATH * 2);
+    HeapFree(GetProcessHeap(), 0, u);
+    wchar_t saved[MAX_PATH * 2] = L"";
+    GetEnvironmentVariableW(L"XDG_DATA_HOME", saved, MAX_PATH * 2);
+    SetEnvironmentVariableW(L"XDG_DATA_HOME", unixHome);
+
+    std::wstring path = JoinPath(src, L"bin.txt");
+    WriteFileBytes(path, "ask first");
     for (int yes = 0; yes < 2; yes++) {
-        ASSERT_TRUE(driver.Start(driver.Request(1, 8, L"X:\\", L"nuke.txt")));
-        HWND q = driver.WaitDialog();
-        ASSERT_TRUE(q) << "deleted for good without a question";
-        driver.Screenshot(q, yes ? L"erase_system_nuke_question_2" : L"erase_system_nuke_question");
+        ASSERT_TRUE(driver.Start(driver.Request(1, 8, src, L"bin.txt")));
+        HWND q = driver.WaitDialog(5000);
+        ASSERT_TRUE(q) << "no question";
+        if (!yes) driver.Screenshot(q, L"erase_system_nuke_question");
         driver.Press(q, yes ? IDYES : IDNO);
-        // No error question follows a No: the file is counted as skipped.
-        HWND next = driver.WaitDialog(1500);
-        EXPECT_FALSE(next) << std::string(DialogTexts(next).begin(), DialogTexts(next).end());
+        if (!yes) {
+            EXPECT_FALSE(driver.WaitDialog(1500)) << "a No is no error";
+        }
         ASSERT_TRUE(driver.Finish());
         EXPECT_EQ(yes == 0, FileExists(path)) << yes;
     }
-    DeleteFileW(path.c_str());
+    SetEnvironmentVariableW(L"XDG_DATA_HOME", saved[0] ? saved : NULL);
 }
 
 }  // namespace
