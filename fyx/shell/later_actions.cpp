@@ -4,7 +4,6 @@
 
 
 void RequestCopy(HWND, int) {}               // filled by the copy and move requests
-void RequestDelete(HWND) {}                  // filled by the delete requests
 void RequestPack(HWND) {}                    // filled by the pack requests
 void RequestUnpack(HWND) {}                  // filled by the unpack requests
 void RequestRename(HWND) {}                  // filled by the in-process file commands

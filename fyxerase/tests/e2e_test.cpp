@@ -51,6 +51,10 @@ TEST_F(EraseEndToEnd, ProtectedTreeUnderEachOptionsCombination) {
             if (options == 0 && hiddenAsked + readOnlyAsked == 1) {
                 HWND window = driver.ToolWindow();
                 driver.Screenshot(q, L"erase_protected_question");
+                // The question covers the window: moved below it for the picture.
+                RECT w;
+                GetWindowRect(window, &w);
+                SetWindowPos(q, NULL, w.left, w.bottom + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                 driver.Screenshot(window, L"erase_window_held_at_question");
             }
             driver.Press(q, IDC_PROTECTED_DELETE);
