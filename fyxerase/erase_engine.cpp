@@ -60,8 +60,15 @@ void ShowBar(EraseRun* run) {
     run->host.showBar(run->host.context, &run->bar);
 }
 
-void ShowPath(EraseRun* run, const wchar_t* path) {
+// The path line follows the work at most every pathIntervalMs: thousands of
+// small deletes a second would otherwise cost a message and a repaint each.
+// Before a question the path in question is always shown.
+
+void ShowPath(EraseRun* run, const wchar_t* path, bool now) {
     if (!lstrcmpW(run->shownPath, path)) return;
+    DWORD tick = GetTickCount();
+    if (!now && run->pathsShown && tick - run->pathShownAt < run->pathIntervalMs) return;
+    run->pathShownAt = tick;
     lstrcpynW(run->shownPath, path, MAX_PATH);
     run->host.showPath(run->host.context, path);
     run->pathsShown++;
@@ -97,7 +104,10 @@ DWORD Attempt(EraseRun* run, const wchar_t* path) {
     }
 }
 
-void SetTitleForQuestion(EraseRun* run) { ShowPercentTitle(run, true); }
+void SetTitleForQuestion(EraseRun* run, const wchar_t* path) {
+    ShowPath(run, path, true);
+    ShowPercentTitle(run, true);
+}
 
 }  // namespace
 
@@ -117,7 +127,7 @@ int EraseOneFile(EraseRun* run, const wchar_t* path, DWORD attributes) {
     bool hidden = false;
     EraseStep step = EraseProtectedStep(run->decisions, attributes, &hidden);
     if (step == ERASE_STEP_ASK) {
-        SetTitleForQuestion(run);
+        SetTitleForQuestion(run, path);
         step = EraseAnswerProtected(&run->decisions, hidden, run->host.askProtected(run->host.context, path, hidden));
     }
     if (step == ERASE_STEP_SKIP) {
@@ -140,13 +150,14 @@ int EraseOneFile(EraseRun* run, const wchar_t* path, DWORD attributes) {
         DWORD error = Attempt(run, path);
         if (!error) {
             run->deleted++;
-            SHChangeNotify(SHCNE_DELETE, SHCNF_PATHW, path, NULL);
+            // Inside a tree the directory's own notice covers its files.
+            if (!run->inTree) SHChangeNotify(SHCNE_DELETE, SHCNF_PATHW, path, NULL);
             return 0;
         }
         if (error == ERROR_CANCELLED) break;  // kept at the shell's question: skipped
         step = EraseErrorStep(run->decisions);
         if (step == ERASE_STEP_ASK) {
-            SetTitleForQuestion(run);
+            SetTitleForQuestion(run, path);
             step = EraseAnswerError(&run->decisions, run->host.askError(run->host.context, path, error));
         }
         if (step == ERASE_STEP_RETRY) continue;
@@ -165,7 +176,7 @@ int EraseOneFile(EraseRun* run, const wchar_t* path, DWORD attributes) {
 
 int EraseOneFileWithProgress(EraseRun* run, const wchar_t* path, DWORD attributes) {
     if (Stopping(run)) return 1;
-    ShowPath(run, path);
+    ShowPath(run, path, false);
     int r = EraseOneFile(run, path, attributes);
     if (r == 0) AddDone(run, 1);
     return r;
@@ -193,11 +204,13 @@ bool RemoveDirectoryAsked(EraseRun* run, const std::wstring& directory) {
         DWORD error = GetLastError();
         EraseStep step = EraseDirectoryStep(run->decisions);
         if (step == ERASE_STEP_ASK) {
-            SetTitleForQuestion(run);
+            SetTitleForQuestion(run, directory.c_str());
             step = EraseAnswerDirectory(&run->decisions,
                                         run->host.askDirectory(run->host.context, directory.c_str(), error));
         }
         if (step == ERASE_STEP_RETRY) continue;
+        // It stays, with fewer files in it.
+        SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHW, directory.c_str(), NULL);
         if (step == ERASE_STEP_SKIP) return true;
         EndRun(run);
         return false;
@@ -212,6 +225,7 @@ bool EraseDirectoryFiles(EraseRun* run, const std::wstring& directory) {
     HANDLE search = FindFirstFileW(Join(directory, L"*.*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return true;
     bool goOn = true;
+    run->inTree = true;
     do {
         if (EraseIsDotName(found.cFileName)) continue;
         std::wstring path = Join(directory, found.cFileName);
@@ -222,12 +236,13 @@ bool EraseDirectoryFiles(EraseRun* run, const std::wstring& directory) {
         goOn = EraseOneFileWithProgress(run, path.c_str(), found.dwFileAttributes) == 0;
     } while (goOn && FindNextFileW(search, &found));
     FindClose(search);
+    run->inTree = false;
     return goOn && !run->ended;
 }
 
 // A directory item that is itself a link goes as a link: no tree is built in it.
 bool RemoveLinkItem(EraseRun* run, const std::wstring& path) {
-    ShowPath(run, path.c_str());
+    ShowPath(run, path.c_str(), true);
     return RemoveDirectoryAsked(run, path);
 }
 
@@ -236,7 +251,7 @@ bool IsLink(const std::wstring& path) { return EraseIsDirectoryLink(GetFileAttri
 void OneFile(EraseRun* run) {
     ShowTitleText(run, run->operationTitle);
     std::wstring path = Join(run->request.sourceDir, run->request.itemName);
-    ShowPath(run, path.c_str());
+    ShowPath(run, path.c_str(), true);
     BarSetTotal(&run->bar, 1000);
     ShowBar(run);
     if (EraseOneFile(run, path.c_str(), ERASE_ATTRIBUTES_UNREADABLE) == 0) AddDone(run, 1000);
@@ -253,7 +268,7 @@ void OneDirectory(EraseRun* run) {
     BarSetTotal(&run->bar, (double)FYX_FSK_GetDirectoryFileNumberParams(path.c_str(), 0));
     ShowBar(run);
     ShowPercentTitle(run, true);
-    ShowPath(run, path.c_str());
+    ShowPath(run, path.c_str(), true);
     EraseRemoveTree(run);
     FYX_FSK_DoDirTreeFree();
 }
@@ -287,7 +302,7 @@ void List(EraseRun* run) {
                 if (!RemoveLinkItem(run, path)) return;
                 continue;
             }
-            ShowPath(run, path.c_str());
+            ShowPath(run, path.c_str(), false);
             FYX_FSK_DoDirTree(path.c_str());
             bool goOn = EraseRemoveTree(run);
             FYX_FSK_DoDirTreeFree();
@@ -321,6 +336,9 @@ void EraseRunInit(EraseRun* run, const PluginParams& request, const EraseHost& h
     run->shownPercent = -1;
     run->shownFilled = -1;
     run->shownPath[0] = 0;
+    run->pathShownAt = 0;
+    run->pathIntervalMs = 40;
+    run->inTree = false;
     if (!run->operationTitle) run->operationTitle = L"";
     if (!run->preparingTitle) run->preparingTitle = L"";
     run->deleted = run->skipped = run->directoriesRemoved = run->titlesShown = run->pathsShown = 0;

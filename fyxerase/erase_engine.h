@@ -35,10 +35,13 @@ struct EraseRun {
     BarFigures bar;
     EraseHost host;
     bool ended;
+    bool inTree;  // deleting a directory's own files: its removal notifies the shell
     // What was last shown, so only a change is written.
     int shownPercent;   // whole percent in the title, -1 none yet
     int shownFilled;    // filled pixels of the 540-pixel bar, -1 none yet
     wchar_t shownPath[MAX_PATH];
+    DWORD pathShownAt;     // tick of the last path shown
+    DWORD pathIntervalMs;  // a new path at most this often (40 ms); 0: every path
     // Language lines the engine formats with.
     const wchar_t* operationTitle;  // 223 "Delete"
     const wchar_t* preparingTitle;  // 224 "Preparing for delete..."

@@ -89,6 +89,7 @@ void RunErase(EraseRun* run, Script* script, const PluginParams& request) {
     run->operationTitle = L"Delete";
     run->preparingTitle = L"Preparing for delete...";
     EraseRunInit(run, request, script->Host());
+    run->pathIntervalMs = 0;  // every path shown, so the order can be read
     EraseRunWork(run);
 }
 
