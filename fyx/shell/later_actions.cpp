@@ -3,7 +3,6 @@
 #include "input.h"
 
 
-void RequestCopy(HWND, int) {}               // filled by the copy and move requests
 void RequestPack(HWND) {}                    // filled by the pack requests
 void RequestUnpack(HWND) {}                  // filled by the unpack requests
 void RequestRename(HWND) {}                  // filled by the in-process file commands
