@@ -84,6 +84,8 @@ void AddDone(EraseRun* run, double amount) {
 // failure (the shell's own question answered No); else the failure code.
 DWORD Attempt(EraseRun* run, const wchar_t* path) {
     if (run->mode == ERASE_FOR_GOOD) return DeleteFileW(path) ? 0 : GetLastError();
+    // A file that cannot be reached is the system's own error, not a question of the shell's.
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return GetLastError();
     // Double zero terminated; one path at a time.
     std::vector<wchar_t> from(path, path + lstrlenW(path) + 1);
     from.push_back(0);

@@ -305,6 +305,19 @@ TEST(EraseEngine, OperationsThatAreNoDeletesDoNothing) {
     }
 }
 
+TEST(EraseEngine, MissingFileIsAskedAboutWithTheSystemsOwnErrorInBothModes) {
+    TempDir dir;
+    for (uint32_t operation : {0u, 1u}) {
+        Script script;
+        script.errorAnswers = {ERASE_ANSWER_SKIP};
+        EraseRun run = {};
+        RunErase(&run, &script, Request(operation, 8, dir.path(), L"gone.txt", 0));
+        ASSERT_EQ(1u, script.asked.size()) << operation;
+        EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, script.asked[0].error) << operation;
+        EXPECT_EQ(1000.0, script.bar.done) << operation;
+    }
+}
+
 typedef BOOLEAN(WINAPI* CreateLink)(LPCWSTR, LPCWSTR, DWORD);
 
 TEST(EraseEngine, DirectoryLinkInATreeGoesAsALinkAndItsTargetStays) {
