@@ -118,28 +118,36 @@ TEST_F(EraseEndToEnd, DirectoryThatStaysIsAskedAboutWithSkipFirst) {
 TEST_F(EraseEndToEnd, CancelDuringALargeDeleteStopsAtOnceAndDeletesNothingMore) {
     std::wstring top = JoinPath(src, L"many");
     MakeFolder(top);
-    for (int d = 0; d < 20; d++) {
+    const int directories = 20, files = 400;
+    for (int d = 0; d < directories; d++) {
         std::wstring sub = JoinPath(top, L"d" + std::to_wstring(d));
         MakeFolder(sub);
-        for (int i = 0; i < 200; i++) WriteFileBytes(JoinPath(sub, L"f" + std::to_wstring(i)), "");
+        for (int i = 0; i < files; i++) WriteFileBytes(JoinPath(sub, L"f" + std::to_wstring(i)), "");
     }
     ASSERT_TRUE(driver.Start(driver.Request(0, 9, src, L"many")));
     HWND window = driver.ToolWindow();
     ASSERT_TRUE(window);
-    driver.Pump(150);
-    driver.Screenshot(window, L"erase_window_running");
+    // The question comes once the delete is under way: the first directory gone.
+    auto oneGone = [&] {
+        for (int d = 0; d < directories; d++)
+            if (!FileExists(JoinPath(top, L"d" + std::to_wstring(d)))) return true;
+        return false;
+    };
+    DWORD start = GetTickCount();
+    while (!oneGone() && GetTickCount() - start < 20000) driver.Pump(5);
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0);
     HWND box = driver.WaitDialog();
     ASSERT_TRUE(box) << "the run ended before the question";
     EXPECT_NE(std::wstring::npos, DialogTexts(box).find(L"Cancel operation?"));
-    driver.Screenshot(box, L"erase_cancel_question");
     size_t during = CountBelow(top);
-    driver.Pump(400);
+    driver.Screenshot(window, L"erase_window_running");
+    driver.Screenshot(box, L"erase_cancel_question");
     EXPECT_EQ(during, CountBelow(top)) << "the worker pauses while the question stands";
     driver.Press(box, IDYES);
     ASSERT_TRUE(driver.Finish());
     EXPECT_EQ(during, CountBelow(top)) << "nothing more after Yes";
     EXPECT_GT(during, 0u);
+    EXPECT_LT(during, (size_t)(directories * (files + 1)));
 }
 
 TEST_F(EraseEndToEnd, EmptyNamesNeverRemoveTheSourceDirectory) {
