@@ -140,8 +140,11 @@ TEST_F(EraseEndToEnd, CancelDuringALargeDeleteStopsAtOnceAndDeletesNothingMore) 
     ASSERT_TRUE(box) << "the run ended before the question";
     EXPECT_NE(std::wstring::npos, DialogTexts(box).find(L"Cancel operation?"));
     size_t during = CountBelow(top);
-    driver.Screenshot(window, L"erase_window_running");
     driver.Screenshot(box, L"erase_cancel_question");
+    RECT w;  // the question covers the window: moved below it for the picture
+    GetWindowRect(window, &w);
+    SetWindowPos(box, NULL, w.left, w.bottom + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    driver.Screenshot(window, L"erase_window_running");
     EXPECT_EQ(during, CountBelow(top)) << "the worker pauses while the question stands";
     driver.Press(box, IDYES);
     ASSERT_TRUE(driver.Finish());
