@@ -1,15 +1,6 @@
-// Fyx delete tool: answers "version", takes its own request and reports its end.
+// Fyx delete tool.
 #include <windows.h>
 
-#include "tool_request.h"
+#include "erase_window.h"
 
-namespace {
-const UINT WM_TOOL_FINISHED = 0x8002;
-}
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
-    PluginParams request;
-    if (ToolBeginRequest(TOOL_ERASER, commandLine, 3, L"1.20", &request) != TOOL_START_WORK) return 0;
-    SendMessageW(PluginParamsWindow(request), WM_TOOL_FINISHED, 0, 0);
-    return 0;
-}
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) { return EraseMain(instance, commandLine); }

@@ -3,7 +3,6 @@
 #include "input.h"
 
 
-void RequestDelete(HWND) {}                  // filled by the delete requests
 void OpenSelectionContextMenu(HWND, int) {}  // filled by the pop-up menus
 void OpenFolderContextMenu(HWND, int) {}     // filled by the pop-up menus
 void OpenDriveContextMenu(HWND, int, wchar_t) {}  // filled by the pop-up menus

@@ -102,6 +102,7 @@ TEST_F(Handoff, RealToolsEndWithoutWindowOrReportWhenNothingIsTheirs) {
     ProgramFolder real;
     ASSERT_GT(real.CopyProducts(), 0);
     PluginParams del = Block(main_.window(), 1, 8, L"keep.txt", 0x501);
+    del.options = 4;  // the named file is not there: skipped without the error question
     FYXPLG_SavePluginParams(del);
     for (const wchar_t* tool : {L"fyxmover.exe", L"fyxarc.exe"}) {
         int before = FinishCounter::count();

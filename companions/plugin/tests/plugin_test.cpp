@@ -252,11 +252,13 @@ TEST(PluginVersion, ToolsAnswerVersionAndEndWithoutARequest) {
         EXPECT_EQ(0, RunProgram(exe, L"version", 30000)) << t.exe;
         EXPECT_STREQ(t.version, FYXPLG_GetLineFromVersionBuffer(t.slot)) << t.exe;
     }
-    // The last stored block names no main window: each tool ends at once, windowless.
+    // The last stored block names no main window: each tool ends at once,
+    // windowless (the options program, which takes no request, opens its window).
     PluginParams none;
     memset(&none, 0, sizeof(none));
     FYXPLG_SavePluginParams(none);
     for (const Tool& t : tools) {
+        if (t.slot == 0) continue;
         Process p;
         ASSERT_TRUE(StartProgram(JoinPath(ProductDir(), t.exe), L"", L"", &p));
         DWORD code = 99;

@@ -2,6 +2,8 @@
 
 #include <wchar.h>
 
+#include <tlhelp32.h>
+
 using namespace fyxtest;
 
 void Pump(DWORD ms) {
@@ -36,16 +38,23 @@ bool RunningUnderWine() {
 }
 
 void CloseNotepads() {
-    bool seen = false;
-    for (int i = 0; i < 80; ++i) {
-        HWND editor = FindWindowW(L"Notepad", NULL);
-        if (editor) {
-            PostMessageW(editor, WM_CLOSE, 0, 0);
-            seen = true;
-        } else if (seen || i >= 40) {
-            break;
+    // Every notepad the commands started is ended: one left running would hold
+    // the test's output open (and the test runner with it). Each may start late.
+    DWORD quietSince = GetTickCount();
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000 && GetTickCount() - quietSince < 1500;) {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32W entry = {sizeof(entry)};
+        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+            if (_wcsicmp(entry.szExeFile, L"notepad.exe") != 0) continue;
+            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+            if (!process) continue;
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 2000);
+            CloseHandle(process);
+            quietSince = GetTickCount();
         }
-        Sleep(50);
+        CloseHandle(snapshot);
+        Sleep(100);
     }
 }
 
