@@ -1,5 +1,6 @@
 #!/bin/sh
-# Native Linux build and tests of the portable archive cores (sanitizers, short fuzz runs).
+# Native Linux build and tests of the portable cores: archives and the tools'
+# shared list parser (sanitizers, short fuzz runs).
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir="$top/build/native"

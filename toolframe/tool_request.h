@@ -14,8 +14,14 @@ enum ToolProgram {
     TOOL_ARC = 3,     // fyxarc: the other operations
 };
 
-// Whether the program acts on this request's operation.
+// Whether the program acts on this request's operation (the same rule the
+// plugin library uses to hand each tool its own requests).
 bool ToolOwnsRequest(ToolProgram program, const PluginParams& request);
+
+// `itemName` by the rules of a list record's name: not empty, not only dots
+// and blanks, at most 259 units, no '\', '/', ':', '*' or '?'. A tool leaves
+// an item whose name fails untouched.
+bool ToolItemNameIsSafe(const wchar_t* itemName);
 
 enum ToolStart {
     TOOL_START_WORK = 0,  // a request of this program's: make the window
@@ -35,6 +41,7 @@ struct ToolList {
     size_t position;   // next record's first unit
     unsigned left;     // records still to read of `itemCount`
     bool wide;         // UTF-16 list (every request but pack)
+    bool broken;       // a malformed record was met: nothing more is read
 };
 
 // Opens `listName` (wide) or `listNameAnsi` (8-bit) and maps it: 0, or the
@@ -45,5 +52,6 @@ DWORD ToolOpenList(const PluginParams& request, bool wide, ToolList* list);
 ListRecordResult ToolNextRecord(ToolList* list, ListRecord* record);
 void ToolCloseList(ToolList* list);
 
-// dir + "\" + name into out[260]; false (and out empty) when it does not fit.
+// dir + "\" + name into out[260]; false (and out empty) when it does not fit
+// or `dir` is empty. A joined path is never cut.
 bool ToolJoinPath(wchar_t* out, const wchar_t* dir, const wchar_t* name);

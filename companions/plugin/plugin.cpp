@@ -93,7 +93,42 @@ void CopyText(wchar_t* to, size_t capacity, const wchar_t* from) {
     memset(to + n, 0, (capacity - n) * sizeof(wchar_t));
 }
 
-bool IsRequest(const PluginParams& p) { return p.operation != 0 || p.sourceKind != 0; }
+// The tool this process is, by its own module file name; none for the main
+// program, the options program and anything else.
+PluginTool CallingTool() {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(NULL, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return PLUGIN_TOOL_NONE;
+    const wchar_t* name = path;
+    for (const wchar_t* c = path; *c; ++c)
+        if (*c == L'\\' || *c == L'/') name = c + 1;
+    static const struct {
+        const wchar_t* file;
+        PluginTool tool;
+    } kTools[] = {{L"fyxmover.exe", PLUGIN_TOOL_MOVER},
+                  {L"fyxerase.exe", PLUGIN_TOOL_ERASER},
+                  {L"fyxarc.exe", PLUGIN_TOOL_ARC}};
+    for (const auto& t : kTools) {
+        const wchar_t* a = name;
+        const wchar_t* b = t.file;
+        while (*a && *b) {
+            wchar_t ca = (*a >= L'A' && *a <= L'Z') ? (wchar_t)(*a + 32) : *a;
+            if (ca != *b) break;
+            ++a, ++b;
+        }
+        if (!*a && !*b) return t.tool;
+    }
+    return PLUGIN_TOOL_NONE;
+}
+
+// A block saved again with a mark already seen is a re-store, not a request.
+bool IsMarkKnown(uint64_t mark) {
+    if (mark == 0) return false;
+    if (g_area->lastSavedValid && g_area->lastSaved.requestMark == mark) return true;
+    for (int i = 0; i < kQueueSlots; ++i)
+        if (g_area->pending[i].used && g_area->pending[i].block.requestMark == mark) return true;
+    return false;
+}
 
 void DropExpired(DWORD now) {
     for (int i = 0; i < kQueueSlots; ++i) {
@@ -186,9 +221,10 @@ FYXPLG_API void FYXPLG_SavePluginParams(PluginParams params) {
     if (!lock.ok) return;
     DWORD now = GetTickCount();
     DropExpired(now);
+    bool queue = PluginRequestTool(params) != PLUGIN_TOOL_NONE && !IsMarkKnown(params.requestMark);
     g_area->lastSaved = params;
     g_area->lastSavedValid = 1;
-    if (IsRequest(params)) Enqueue(params, now);
+    if (queue) Enqueue(params, now);
 }
 
 FYXPLG_API PluginParams FYXPLG_LoadPluginParams(void) {
@@ -196,17 +232,35 @@ FYXPLG_API PluginParams FYXPLG_LoadPluginParams(void) {
     memset(&result, 0, sizeof(result));
     Locked lock;
     if (!lock.ok) return result;
+    PluginTool tool = CallingTool();
+    if (tool == PLUGIN_TOOL_NONE) {
+        if (g_area->lastSavedValid) result = g_area->lastSaved;
+        return result;
+    }
     DropExpired(GetTickCount());
     PendingRequest* oldest = NULL;
     for (int i = 0; i < kQueueSlots; ++i) {
         PendingRequest& r = g_area->pending[i];
-        if (r.used && (!oldest || r.sequence < oldest->sequence)) oldest = &r;
+        if (r.used && PluginRequestTool(r.block) == tool && (!oldest || r.sequence < oldest->sequence))
+            oldest = &r;
     }
     if (oldest) {
         result = oldest->block;
         oldest->used = 0;
-    } else if (g_area->lastSavedValid) {
-        result = g_area->lastSaved;
     }
     return result;
+}
+
+FYXPLG_API BOOL FYXPLG_WithdrawPluginParams(PluginParams params) {
+    Locked lock;
+    if (!lock.ok) return FALSE;
+    PendingRequest* newest = NULL;
+    for (int i = 0; i < kQueueSlots; ++i) {
+        PendingRequest& r = g_area->pending[i];
+        if (r.used && memcmp(&r.block, &params, sizeof(params)) == 0 && (!newest || r.sequence > newest->sequence))
+            newest = &r;
+    }
+    if (!newest) return FALSE;
+    newest->used = 0;
+    return TRUE;
 }

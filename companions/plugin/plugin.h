@@ -6,13 +6,18 @@
 // A named mutex ("FyxPluginLock_1") guards every read and write of the
 // section, so a reader never sees half of a text or of a request block.
 //
-// Requests: every block saved with a nonzero `operation` or `sourceKind` is a
-// request and joins a queue of pending requests; FYXPLG_LoadPluginParams
-// hands out the oldest pending one (each exactly once), so a tool always reads
-// the request that was stored for it even when the main program stores the
-// next request before that tool has started. With nothing pending it returns
-// the block saved last (all zeros when none was ever saved). A pending request
-// that no tool took within 60 seconds is dropped: its tool never started.
+// Requests: a saved block with a nonzero `operation` or `sourceKind` is a
+// request for one tool, chosen by its operation (PluginRequestTool), and joins
+// a queue of pending requests. Blocks saved for other reasons never queue:
+// the main window's blank block (operation and source kind 0), and a block
+// saved again with the `requestMark` of the last saved or a pending block
+// (the view command re-stores the last request with a new `itemName`).
+// FYXPLG_LoadPluginParams knows the calling program by its module file name:
+// fyxmover.exe, fyxerase.exe and fyxarc.exe each get the oldest pending
+// request of their own, exactly once, and a block of zeros when none is
+// pending; any other program gets the block saved last (all zeros when none
+// was ever saved). A pending request that no tool took within 60 seconds is
+// dropped: its tool never started.
 #pragma once
 
 #include <windows.h>
@@ -50,7 +55,7 @@ struct PluginParams {
     wchar_t entryName[260];
     wchar_t panelPath[260];
     uint64_t totalSize;
-    uint64_t reserved2;
+    uint64_t requestMark;  // set by the main program per request; 0 in a block stored unmarked
     wchar_t runDirectory[260];
     wchar_t runFile[260];
 };
@@ -73,9 +78,30 @@ static_assert(offsetof(PluginParams, reserved1) == 2884, "layout");
 static_assert(offsetof(PluginParams, entryName) == 2888, "layout");
 static_assert(offsetof(PluginParams, panelPath) == 3408, "layout");
 static_assert(offsetof(PluginParams, totalSize) == 3928, "layout");
-static_assert(offsetof(PluginParams, reserved2) == 3936, "layout");
+static_assert(offsetof(PluginParams, requestMark) == 3936, "layout");
 static_assert(offsetof(PluginParams, runDirectory) == 3944, "layout");
 static_assert(offsetof(PluginParams, runFile) == 4464, "layout");
+
+// The tool a request is for: fyxmover takes copy and move (6, 7) outside an
+// archive, fyxerase the deletes (0, 1), fyxarc everything else. A block with
+// operation and source kind both 0 is no request.
+enum PluginTool {
+    PLUGIN_TOOL_NONE = 0,
+    PLUGIN_TOOL_MOVER = 1,
+    PLUGIN_TOOL_ERASER = 2,
+    PLUGIN_TOOL_ARC = 3,
+};
+
+inline PluginTool PluginRequestTool(const PluginParams& p) {
+    if (p.operation == 0 && p.sourceKind == 0) return PLUGIN_TOOL_NONE;
+    switch (p.operation) {
+    case 0:
+    case 1: return PLUGIN_TOOL_ERASER;
+    case 6:
+    case 7: return p.archiveType == 0 ? PLUGIN_TOOL_MOVER : PLUGIN_TOOL_ARC;
+    default: return PLUGIN_TOOL_ARC;
+    }
+}
 
 inline HWND PluginParamsWindow(const PluginParams& p) { return (HWND)(uintptr_t)p.mainWindow; }
 inline uint32_t PluginWindowValue(HWND w) { return (uint32_t)(uintptr_t)w; }
@@ -104,6 +130,9 @@ inline bool PluginAnswerVersionRequest(const wchar_t* commandLine, unsigned slot
 
 FYXPLG_API void FYXPLG_SavePluginParams(PluginParams params);
 FYXPLG_API PluginParams FYXPLG_LoadPluginParams(void);
+// Takes back a request whose tool could not be started: the pending block
+// equal to `params` byte for byte is removed. True when one was pending.
+FYXPLG_API BOOL FYXPLG_WithdrawPluginParams(PluginParams params);
 
 inline bool PluginAnswerVersionRequest(const wchar_t* commandLine, unsigned slot, const wchar_t* version) {
     if (!commandLine || lstrcmpW(commandLine, L"version") != 0) return false;

@@ -2,7 +2,6 @@
 // reaches its own handler here, which for now does nothing visible.
 #include "input.h"
 
-#include <wchar.h>
 
 void RequestCopy(HWND, int) {}               // filled by the copy and move requests
 void RequestDelete(HWND) {}                  // filled by the delete requests
@@ -30,16 +29,3 @@ void OpenParentsMenu(HWND, int) {}           // filled by the pop-up menus
 void OpenVisitedMenu(HWND, int) {}           // filled by the pop-up menus
 void CarryOutDriveMenuChoice(HWND) {}        // filled by the pop-up menus
 void DynamicMenuCommand(HWND, int) {}        // filled by the pop-up menus
-
-// Until the operation front-end brings its own box: the system's text of
-// the error, so that no failure passes unseen.
-void ShowRequestError(HWND window, DWORD code, DWORD error) {
-    wchar_t text[512];
-    int n = _snwprintf(text, 512, L"%lu: ", (unsigned long)code);
-    if (n < 0) n = 0;
-    if (!FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error, 0, text + n,
-                        512 - n, NULL))
-        _snwprintf(text + n, 512 - n, L"%lu", (unsigned long)error);
-    text[511] = 0;
-    MessageBoxW(window, text, LanguageLine(&g_app.language, NAV_LINE_CAPTION), MB_OK | MB_ICONWARNING);
-}

@@ -6,6 +6,7 @@
 
 #include "input.h"
 #include "list.h"
+#include "requests.h"
 #include "window_logic.h"
 
 bool ConfirmClose(HWND window) {
@@ -40,6 +41,7 @@ int SaveSettings(HWND window) {
 void ShutDown(HWND window) {
     FYXLST_UnInitialize();
     OleUninitialize();
+    ReleaseAllLists();
 
     if (g_app.windowDc) ReleaseDC(window, g_app.windowDc);
     g_app.windowDc = NULL;

@@ -1,6 +1,7 @@
 // Timers of the main window: deferred refreshes, menu texts, title
 // messages, icon loading, pictures, and the mouse operations' timers.
 #include "input.h"
+#include "requests.h"
 
 void OnTimer(HWND window, WPARAM id) {
     switch (id) {
@@ -35,6 +36,8 @@ void OnTimer(HWND window, WPARAM id) {
     }
     case TIMER_TOOL_FINISHED:
         KillTimer(window, id);
+        // By now the tool that reported has ended: its list can go.
+        ReleaseFinishedLists();
         RefreshFileSystemPanels();
         InvalidateRect(window, NULL, FALSE);
         break;

@@ -78,36 +78,120 @@ TEST(PluginRequest, BlockSavedByOneProcessIsLoadedByAnother) {
     EXPECT_EQ(0, memcmp(&p, &full, sizeof(p)));
 }
 
-TEST(PluginRequest, EachToolReadsItsOwnRequest) {
-    TempDir dir;
-    // Two requests stored before either tool has started.
+// The peer copied under the tools' file names, beside the plugin library.
+class ToolPeers {
+public:
+    ToolPeers() {
+        ok_ = CopyFileW(JoinPath(ProductDir(), L"plugin.dll").c_str(), dir_.File(L"plugin.dll").c_str(), FALSE);
+        for (const wchar_t* tool : {L"fyxmover.exe", L"fyxerase.exe", L"fyxarc.exe"})
+            ok_ = ok_ && CopyFileW(Peer().c_str(), dir_.File(tool).c_str(), FALSE);
+    }
+    bool ok() const { return ok_; }
+    // The block the tool loads; its item name, "" for a block of zeros.
+    std::wstring Loads(const wchar_t* tool, PluginParams* out = NULL) {
+        std::wstring file = dir_.File(L"block.bin");
+        DeleteFileW(file.c_str());
+        Process p;
+        std::string bytes;
+        PluginParams block;
+        if (!StartProgram(dir_.File(tool), L"load \"" + file + L"\"", L"", &p)) return L"<not started>";
+        DWORD code = 99;
+        bool ended = WaitForExit(p, 30000, &code);
+        EndProcess(p);
+        if (!ended || code || !ReadFileBytes(file, &bytes) || bytes.size() != sizeof(block)) return L"<failed>";
+        memcpy(&block, bytes.data(), sizeof(block));
+        if (out) *out = block;
+        PluginParams zero;
+        memset(&zero, 0, sizeof(zero));
+        return memcmp(&block, &zero, sizeof(block)) ? std::wstring(block.itemName) : L"";
+    }
+    // Takes whatever is still pending, so a test starts clean.
+    void Drain() {
+        for (const wchar_t* tool : {L"fyxmover.exe", L"fyxerase.exe", L"fyxarc.exe"})
+            for (int i = 0; i < 40 && !Loads(tool).empty(); ++i) {
+            }
+    }
+
+private:
+    TempDir dir_;
+    bool ok_;
+};
+
+TEST(PluginRequest, EachToolReadsItsOwnRequestOnce) {
+    ToolPeers tools;
+    ASSERT_TRUE(tools.ok());
+    tools.Drain();
+    // A copy and a delete request stored before either tool has started, and
+    // the delete tool starts first.
     FYXPLG_SavePluginParams(Request(6, 10, L"copy.txt"));
     FYXPLG_SavePluginParams(Request(0, 8, L"delete.txt"));
-    PluginParams first, second;
-    ASSERT_TRUE(PeerLoads(dir, &first));
-    ASSERT_TRUE(PeerLoads(dir, &second));
-    EXPECT_STREQ(L"copy.txt", first.itemName);
-    EXPECT_STREQ(L"delete.txt", second.itemName);
+    EXPECT_EQ(L"delete.txt", tools.Loads(L"fyxerase.exe"));
+    EXPECT_EQ(L"", tools.Loads(L"fyxarc.exe"));
+    EXPECT_EQ(L"copy.txt", tools.Loads(L"fyxmover.exe"));
+    EXPECT_EQ(L"", tools.Loads(L"fyxerase.exe"));  // exactly once
+    EXPECT_EQ(L"", tools.Loads(L"fyxmover.exe"));
 
-    // With nothing pending, the last stored block stays readable.
+    // Any other program reads the block stored last, and takes nothing.
+    TempDir dir;
     PluginParams again;
     ASSERT_TRUE(PeerLoads(dir, &again));
     EXPECT_STREQ(L"delete.txt", again.itemName);
 }
 
 TEST(PluginRequest, BlankBlockOfNewMainWindowDoesNotQueue) {
-    TempDir dir;
+    ToolPeers tools;
+    ASSERT_TRUE(tools.ok());
+    tools.Drain();
     FYXPLG_SavePluginParams(Request(4, 0, L"pack.zip"));  // pack has no source kind
     PluginParams blank;
     memset(&blank, 0, sizeof(blank));
     blank.mainWindow = 99;
     FYXPLG_SavePluginParams(blank);
+    EXPECT_EQ(L"pack.zip", tools.Loads(L"fyxarc.exe"));  // the request is not lost
+    for (const wchar_t* tool : {L"fyxmover.exe", L"fyxerase.exe", L"fyxarc.exe"})
+        EXPECT_EQ(L"", tools.Loads(tool)) << tool;  // and the blank block reaches no tool
+    TempDir dir;
     PluginParams p;
     ASSERT_TRUE(PeerLoads(dir, &p));
-    EXPECT_STREQ(L"pack.zip", p.itemName);  // the request is not lost
-    ASSERT_TRUE(PeerLoads(dir, &p));
-    EXPECT_EQ(99u, p.mainWindow);  // then the last stored block
-    EXPECT_EQ(0u, p.operation);
+    EXPECT_EQ(99u, p.mainWindow);  // the main program reads it back
+}
+
+TEST(PluginRequest, BlockStoredAgainWithItsMarkIsNoNewRequest) {
+    ToolPeers tools;
+    ASSERT_TRUE(tools.ok());
+    tools.Drain();
+    PluginParams copy = Request(6, 8, L"copy.txt");
+    copy.requestMark = 0x55;
+    FYXPLG_SavePluginParams(copy);
+    PluginParams view = copy;
+    wcscpy(view.itemName, L"viewed.txt");
+    FYXPLG_SavePluginParams(view);  // before the tool started
+    EXPECT_EQ(L"copy.txt", tools.Loads(L"fyxmover.exe"));
+    FYXPLG_SavePluginParams(view);  // after it ran
+    EXPECT_EQ(L"", tools.Loads(L"fyxmover.exe"));
+
+    // Unmarked blocks are requests each time they are stored.
+    PluginParams plain = Request(7, 8, L"plain.txt");
+    FYXPLG_SavePluginParams(plain);
+    FYXPLG_SavePluginParams(plain);
+    EXPECT_EQ(L"plain.txt", tools.Loads(L"fyxmover.exe"));
+    EXPECT_EQ(L"plain.txt", tools.Loads(L"fyxmover.exe"));
+    EXPECT_EQ(L"", tools.Loads(L"fyxmover.exe"));
+}
+
+TEST(PluginRequest, WithdrawnRequestReachesNoTool) {
+    ToolPeers tools;
+    ASSERT_TRUE(tools.ok());
+    tools.Drain();
+    PluginParams first = Request(0, 8, L"first.txt");
+    PluginParams second = Request(1, 8, L"second.txt");
+    second.requestMark = 0x77;
+    FYXPLG_SavePluginParams(first);
+    FYXPLG_SavePluginParams(second);
+    EXPECT_TRUE(FYXPLG_WithdrawPluginParams(second));
+    EXPECT_FALSE(FYXPLG_WithdrawPluginParams(second));
+    EXPECT_EQ(L"first.txt", tools.Loads(L"fyxerase.exe"));
+    EXPECT_EQ(L"", tools.Loads(L"fyxerase.exe"));
 }
 
 TEST(PluginLanguage, LinesCrossProcessesAndKeepPerIdStorage) {

@@ -1,2 +1,0 @@
-// Filled as the fileops of the main program are built.
-int fyx_fileops_placeholder;
