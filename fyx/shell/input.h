@@ -192,7 +192,8 @@ void RequestGoUpBrowsed(HWND window, int side);
 void RequestExtractAndExecute(HWND window, int side);
 void RequestOpenArchive(HWND window, int side, const wchar_t* path);
 void RequestShellBrowse(HWND window, int side, int action, const wchar_t* path);
-// The network neighborhood ('\\') or My Computer ('.') for a panel.
+// The network neighborhood ('\\'), My Computer ('.'), the Desktop (';') or
+// the Control panel ('/') for a panel.
 void RequestShellRoot(HWND window, int side, wchar_t character);
 // Root of a shell or archive panel.
 void RequestBrowsedRoot(HWND window, int side);
@@ -206,6 +207,9 @@ void OpenVisitedMenu(HWND window, int side);
 void CarryOutDriveMenuChoice(HWND window);
 void DynamicMenuCommand(HWND window, int commandId);
 void ShowRequestError(HWND window, DWORD code, DWORD error);
+// The favourites menu's "Add current directory" and "Configure...".
+void RequestAddFavorite(HWND window);
+void RequestConfigureFavorites(HWND window);
 
 // --- keys.cpp ---
 // Enter and a double click on the active panel's cursor entry.
@@ -235,6 +239,8 @@ int HoverButton(HWND window, ButtonRef button);
 void PressPaintedButton(HWND window, ButtonRef button);
 void ReleasePaintedButton(HWND window, POINT p);
 void ActOnButton(HWND window, ButtonRef button, POINT p);
+// A drive bar click or drive menu choice: a letter, '\\' or '.'.
+void ChangeDrive(HWND window, int side, wchar_t character);
 void ShowRepeatParent(HWND window, int side, POINT p);
 void HideRepeatParent(HWND window);
 // WM_DRAWITEM of the repeat-parent button; 1 when it was that button.

@@ -20,12 +20,5 @@ void RequestOpenArchive(HWND, int, const wchar_t*) {}      // filled by the arch
 void RequestShellBrowse(HWND, int, int, const wchar_t*) {}  // filled by the shell browsing
 void RequestShellRoot(HWND, int, wchar_t) {}     // filled by the shell browsing
 void RequestBrowsedRoot(HWND, int) {}            // filled by the archive and shell browsing
-void OpenSelectionContextMenu(HWND, int) {}  // filled by the pop-up menus
-void OpenFolderContextMenu(HWND, int) {}     // filled by the pop-up menus
-void OpenDriveContextMenu(HWND, int, wchar_t) {}  // filled by the pop-up menus
-void OpenDriveMenu(HWND, int) {}             // filled by the pop-up menus
-void OpenFavoritesMenu(HWND, int) {}         // filled by the pop-up menus
-void OpenParentsMenu(HWND, int) {}           // filled by the pop-up menus
-void OpenVisitedMenu(HWND, int) {}           // filled by the pop-up menus
-void CarryOutDriveMenuChoice(HWND) {}        // filled by the pop-up menus
-void DynamicMenuCommand(HWND, int) {}        // filled by the pop-up menus
+void RequestAddFavorite(HWND) {}             // filled by the main program's dialogs
+void RequestConfigureFavorites(HWND) {}      // filled by the main program's dialogs

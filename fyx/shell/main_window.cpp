@@ -4,6 +4,7 @@
 
 #include "input.h"
 #include "paintkit.h"
+#include "popup_menus.h"
 #include "view.h"
 #include "window_logic.h"
 
@@ -78,6 +79,8 @@ POINT PointOf(LPARAM lParam) {
 }  // namespace
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT passed = 0;
+    if (ContextMenuIsOpen() && ContextMenuMessage(message, wParam, lParam, &passed)) return passed;
     switch (message) {
     case WM_CREATE:
         OnCreate(window);
@@ -114,6 +117,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DRAWITEM:
         if (DrawRepeatParent((const DRAWITEMSTRUCT*)lParam)) return TRUE;
+        if (DriveMenuDraw((const DRAWITEMSTRUCT*)lParam)) return TRUE;
+        break;
+    case WM_MEASUREITEM:
+        if (DriveMenuMeasure(window, (MEASUREITEMSTRUCT*)lParam)) return TRUE;
+        break;
+    case WM_MENUCHAR:
+        if (DriveMenuChar((HMENU)lParam, (wchar_t)LOWORD(wParam), &passed)) return passed;
         break;
     case WM_KEYDOWN:
         OnKeyDown(window, wParam, lParam);
@@ -181,6 +191,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         return 0;
     case WM_DESTROY:
+        DriveMenuReleaseImages();
         PostQuitMessage(0);
         return 0;
     }
