@@ -197,6 +197,7 @@ struct Panel {
     TextMeasure measure;
     ColumnMeasure columns;
     PanelColumnLayout columnLayout;
+    void (*afterRead)(Panel* panel);  // every read of the listing, may be NULL
     PanelReader shellReader;
     PanelReader archiveReader;
     int readPasses;  // reader calls of the last read and prepare

@@ -3,6 +3,7 @@
 #include <wchar.h>
 
 #include "input.h"
+#include "entry_icons_window.h"
 #include "paintkit.h"
 #include "popup_menus.h"
 #include "view.h"
@@ -17,6 +18,7 @@ void OnCreate(HWND window) {
     LoadButtonIcons(g_app.instance);
     CreateChildWindows(window);
     ViewCreate(window);
+    EntryIconsWindowStart(window);
     ReadPanels();
     ViewMarkDrives();
 
@@ -67,6 +69,7 @@ void OnSettingsChanged(HWND window) {
     ApplySettingsToPanels();
     RefreshFileSystemPanels();
     ViewTakeSettings(window);
+    EntryIconsTakeSettings();
     ViewMarkDrives();
     InvalidateRect(window, NULL, FALSE);
 }
@@ -192,6 +195,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DESTROY:
         DriveMenuReleaseImages();
+        EntryIconsWindowStop();
         PostQuitMessage(0);
         return 0;
     }

@@ -183,7 +183,9 @@ TEST_F(ContextWindow, ShellMenusForFilesFoldersAndDrivesNoneForTheParentOrAnArch
         g_trackCount = 0;
         CtrlKey(window, 'C');
         EXPECT_EQ(c.opens ? 1 : 0, g_trackCount);
-        if (c.opens) EXPECT_GT(g_trackItems, 0);
+        if (c.opens) {
+            EXPECT_GT(g_trackItems, 0);
+        }
     }
 
     g_trackCount = 0;
