@@ -18,8 +18,9 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 // `path` lies under `prefix` ("a\b\" or empty): gives the rest.
 bool Under(const std::wstring& path, const std::wstring& prefix, std::wstring* rest) {
     if (path.size() <= prefix.size()) return false;
-    if (!SameName(path.substr(0, prefix.size()), prefix)) return false;
-    *rest = path.substr(prefix.size());
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (Fold(path[i]) != Fold(prefix[i])) return false;
+    if (rest) rest->assign(path, prefix.size(), std::wstring::npos);
     return true;
 }
 
@@ -75,9 +76,8 @@ std::vector<FolderItem> ListFolder(const std::vector<ListedEntry>& entries, cons
 uint64_t SizeUnder(const std::vector<ListedEntry>& entries, const std::wstring& folder) {
     const std::wstring prefix = Prefix(folder);
     uint64_t total = 0;
-    std::wstring rest;
     for (const ListedEntry& e : entries)
-        if (!e.folder && (prefix.empty() || Under(e.path, prefix, &rest))) total += e.size;
+        if (!e.folder && (prefix.empty() || Under(e.path, prefix, nullptr))) total += e.size;
     return total;
 }
 

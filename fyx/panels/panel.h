@@ -119,6 +119,8 @@ struct PanelOptions {
     int32_t fixedIcons;        // DrvFixedIcons
     int32_t cdromIcons;        // DrvCDROMIcons
     int32_t networkIcons;      // DrvNetworkIcons
+    int32_t shellComments;         // ShellShowComment
+    int32_t shellNetworkComments;  // ShellShowCommentNetwork
 };
 
 struct RememberedEntry {
@@ -172,6 +174,16 @@ struct Panel;
 typedef int (*PanelReader)(Panel* panel);
 // Column layout from the measurements, supplied by the painting code.
 typedef void (*PanelColumnLayout)(Panel* panel);
+// What a shell or archive panel adds to the common reading and moving.
+struct PanelModeHooks {
+    // Leaving the mode for a directory: done 0 before the directory is
+    // read, done 1 once it has been read.
+    void (*leave)(Panel* panel, int done);
+    // The mode's own order after every sort; may be NULL.
+    void (*afterSort)(Panel* panel);
+    // A refresh could not read the folder again; may be NULL.
+    void (*refreshFailed)(Panel* panel);
+};
 
 struct Panel {
     int index;  // 0 left, 1 right
@@ -200,6 +212,7 @@ struct Panel {
     void (*afterRead)(Panel* panel);  // every read of the listing, may be NULL
     PanelReader shellReader;
     PanelReader archiveReader;
+    const PanelModeHooks* modeHooks;  // NULL in the FileSystem mode
     int readPasses;  // reader calls of the last read and prepare
     // A reader that ran full may say how many entries it has seen in all
     // (the parent entry counted with the directories); the pool then grows
@@ -232,6 +245,28 @@ struct Panel {
     wchar_t shellDisplayPath[PANEL_SHELL_PATH_CHARS];
     wchar_t shellParsingPath[PANEL_SHELL_PATH_CHARS];
     wchar_t cursorName[PANEL_PATH_CHARS];
+
+    // Archive mode: the archive file, its type (1 RAR, 2 ZIP), the back
+    // stack depth when it was entered, the bytes of the folder listed, and
+    // the date texts of the archive file and of each folder entered (index =
+    // folders deep), which the ".." entries show.
+    wchar_t archiveName[PANEL_PATH_CHARS];
+    int archiveType;
+    int atArchiveRoot;
+    int archiveEntryDepth;
+    uint64_t archiveBytes;
+    wchar_t archiveDates[PANEL_PATH_CHARS / 2][PANEL_DATE_CHARS];
+
+    // Shell mode: the root (1 Desktop, 2 My Computer, 3 Network, 4 Control
+    // panel), the kind that orders and comments the folder, the bound
+    // folders below the root (IShellFolder*), the first folder entered under
+    // the Desktop, and the name the cursor goes to after the next read.
+    int shellRootKind;
+    int shellFolderKind;
+    std::vector<void*> shellFolders;
+    std::vector<int> shellPathLengths;  // display and parsing path lengths before each level
+    wchar_t shellFirstFolder[50];
+    wchar_t shellCursorName[PANEL_PATH_CHARS];
 
     BackStackPair backStack[PANEL_BACK_DEPTH];
     int backDepth;
@@ -295,6 +330,12 @@ int PanelReadFileSystem(Panel* panel);
 // 0 listed, 1 rejected by the filter, 2 out of memory.
 int PanelFillEntry(Panel* panel, PanelEntry* entry, const WIN32_FIND_DATAW* found);
 void PanelFillBlankParent(Panel* panel, PanelEntry* entry);
+// The reset every reader starts with: counters, totals, measurements, texts.
+void PanelResetListing(Panel* panel);
+// Room for one more file, or one more directory (the files listed so far
+// move behind the larger directory area); 0 ok, 1 out of memory.
+int PanelEnsureFileRoom(Panel* panel);
+int PanelEnsureDirectoryRoom(Panel* panel);
 uint64_t PanelLookUpRememberedSize(const Panel* panel, const wchar_t* name);
 // The text key of an entry for a sort mode: its extension or its name.
 void PanelSetSortKeyText(Panel* panel, PanelEntry* entry, int sortMode);

@@ -28,6 +28,8 @@ void PanelApplyConfiguration(Panel* panel, const ConfigRecord* c) {
     panel->options.fixedIcons = (int32_t)c->DrvFixedIcons;
     panel->options.cdromIcons = (int32_t)c->DrvCDROMIcons;
     panel->options.networkIcons = (int32_t)c->DrvNetworkIcons;
+    panel->options.shellComments = c->ShellShowComment ? 1 : 0;
+    panel->options.shellNetworkComments = c->ShellShowCommentNetwork ? 1 : 0;
 }
 
 void PanelStoreConfiguration(const Panel* panel, ConfigRecord* c) {

@@ -176,7 +176,7 @@ uint64_t PanelLookUpRememberedSize(const Panel* panel, const wchar_t* name) {
     return panel->remembered[it->second].size;
 }
 
-static void ResetListing(Panel* panel) {
+void PanelResetListing(Panel* panel) {
     panel->selectedDirs = 0;
     panel->selectedFiles = 0;
     panel->cursor = 0;
@@ -195,7 +195,7 @@ static void ResetListing(Panel* panel) {
 }
 
 // The file area simply gets longer: nothing in it moves.
-static int EnsureFileRoom(Panel* panel) {
+int PanelEnsureFileRoom(Panel* panel) {
     while (panel->nextFileSlot + 2 >= panel->capacity)
         if (PanelGrowFileArea(panel)) return 1;
     return 0;
@@ -210,7 +210,7 @@ static int GrowDirectoryAreaInPlace(Panel* panel) {
     }
     int shift = panel->dirArea - oldArea;
     panel->nextFileSlot += shift;
-    if (EnsureFileRoom(panel)) {
+    if (PanelEnsureFileRoom(panel)) {
         panel->nextFileSlot -= shift;
         panel->dirArea = oldArea;
         return 1;
@@ -218,6 +218,10 @@ static int GrowDirectoryAreaInPlace(Panel* panel) {
     auto first = panel->pool.begin() + oldArea + 1;
     std::rotate(first, first + panel->fileCount, first + panel->fileCount + shift);
     return 0;
+}
+
+int PanelEnsureDirectoryRoom(Panel* panel) {
+    return panel->dirSlot + 2 >= panel->dirArea && GrowDirectoryAreaInPlace(panel);
 }
 
 static int BuildPattern(const wchar_t* dir, wchar_t* out, size_t chars) {
@@ -249,7 +253,7 @@ int PanelReadFileSystem(Panel* panel) {
             return READ_ERROR;
         }
     }
-    ResetListing(panel);
+    PanelResetListing(panel);
     int startCapacity = panel->capacity;
 
     panel->atRoot = PathIsRootW(panel->currentPath) ? 1 : 0;
@@ -265,8 +269,7 @@ int PanelReadFileSystem(Panel* panel) {
     if (search != INVALID_HANDLE_VALUE) {
         do {
             if (IsDotName(found.cFileName, 1)) continue;
-            if (EnsureFileRoom(panel) ||
-                (panel->dirSlot + 2 >= panel->dirArea && GrowDirectoryAreaInPlace(panel))) {
+            if (PanelEnsureFileRoom(panel) || PanelEnsureDirectoryRoom(panel)) {
                 result = READ_ERROR;
                 break;
             }

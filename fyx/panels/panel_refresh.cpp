@@ -184,6 +184,8 @@ int PanelChangeDirectory(Panel* panel, const wchar_t* path) {
     int oldMode = panel->settings.panelMode;
     if (!panel->keepCursor) panel->backDepth = 0;
     int driveChanged = wcscmp(oldRoot, newRoot) != 0 || oldMode != PANEL_FILESYSTEM;
+    const PanelModeHooks* hooks = oldMode != PANEL_FILESYSTEM ? panel->modeHooks : NULL;
+    if (hooks) hooks->leave(panel, 0);
     panel->settings.panelMode = PANEL_FILESYSTEM;
     CopyPath(panel->currentPath, target);
     panel->listingCleared = 0;
@@ -194,6 +196,7 @@ int PanelChangeDirectory(Panel* panel, const wchar_t* path) {
         if (panel->listingCleared) PanelReadAndPrepare(panel);
         return error ? error : ERROR_GEN_FAILURE;
     }
+    if (hooks) hooks->leave(panel, 1);
     if (driveChanged || !panel->diskFiguresTaken) PanelUpdateDiskFigures(panel);
     // The remembered state belongs to the directory it was taken in.
     if (panel->keepCursor && wcscmp(panel->rememberedPath, panel->currentPath) == 0)
@@ -243,7 +246,10 @@ void PanelRefresh(Panel* panel) {
     PanelRememberState(panel);
     panel->keepCursor = 1;
     if (mode == PANEL_SHELL) {
-        if (PanelReadAndPrepare(panel) == 0) PanelRestoreState(panel);
+        if (PanelReadAndPrepare(panel) == 0)
+            PanelRestoreState(panel);
+        else if (panel->modeHooks && panel->modeHooks->refreshFailed)
+            panel->modeHooks->refreshFailed(panel);
         return;
     }
     wchar_t path[PANEL_PATH_CHARS];

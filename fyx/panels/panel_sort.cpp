@@ -75,6 +75,7 @@ void PanelSort(Panel* panel) {
     PanelEntry** view = panel->view.data();
     std::copy(pool, dirsEnd, view);
     std::copy(files, files + panel->fileCount, view + panel->dirCount);
+    if (panel->modeHooks && panel->modeHooks->afterSort) panel->modeHooks->afterSort(panel);
 }
 
 void PanelResort(Panel* panel) {
@@ -101,6 +102,7 @@ void PanelResort(Panel* panel) {
             break;
         }
     }
+    if (panel->modeHooks && panel->modeHooks->afterSort) panel->modeHooks->afterSort(panel);
 }
 
 int PanelSortModeForKey(int sortMode, int key) {

@@ -1,5 +1,6 @@
 // Keys of the main window, checked in a fixed order: Ctrl combinations,
 // letters, Shift with letters and digits, then the other keys.
+#include "browse.h"
 #include "input.h"
 
 #include "list.h"
@@ -43,7 +44,7 @@ void ShiftCharacterKey(HWND window, WPARAM key, int side) {
 void SpaceKey(int side) {
     Panel* panel = g_app.panels[side];
     int old = panel->cursor;
-    int r = PanelSpaceKey(panel, Held(VK_SHIFT), ViewVisibleRows(side), NULL);
+    int r = PanelSpaceKey(panel, Held(VK_SHIFT), ViewVisibleRows(side), BrowseArchiveFolderSize);
     if (r & SPACE_MOVED) {
         NavCursorMove move = {side, old, panel->cursor};
         InputAfterCursorMove(side, 0, old, move);

@@ -14,11 +14,6 @@ void RequestMakeDirectory(HWND) {}           // filled by the in-process file co
 void RequestCreateShortcut(HWND) {}          // filled by the main program's dialogs
 void RequestVolumeLabel(HWND) {}             // filled by the main program's dialogs
 void RequestAbout(HWND) {}                   // filled by the main program's dialogs
-void RequestGoUpBrowsed(HWND, int) {}        // filled by the archive and shell browsing
 void RequestExtractAndExecute(HWND, int) {}  // filled by the execute-from-archive requests
-void RequestOpenArchive(HWND, int, const wchar_t*) {}      // filled by the archive browsing
-void RequestShellBrowse(HWND, int, int, const wchar_t*) {}  // filled by the shell browsing
-void RequestShellRoot(HWND, int, wchar_t) {}     // filled by the shell browsing
-void RequestBrowsedRoot(HWND, int) {}            // filled by the archive and shell browsing
 void RequestAddFavorite(HWND) {}             // filled by the main program's dialogs
 void RequestConfigureFavorites(HWND) {}      // filled by the main program's dialogs

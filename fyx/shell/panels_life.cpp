@@ -2,6 +2,7 @@
 // with the window, refreshed on activation and new settings, saved at the end.
 #include <wchar.h>
 
+#include "browse.h"
 #include "app.h"
 #include "panel_config.h"
 
@@ -13,8 +14,9 @@ void CreatePanels() {
 }
 
 void ReadPanels() {
-    for (Panel* panel : g_app.panels) {
-        if (!panel) continue;
+    for (int side = 0; side < 2; ++side) {
+        Panel* panel = g_app.panels[side];
+        if (!panel || BrowseStartPanel(side)) continue;
         // A stored folder that is gone gives way to its nearest existing parent.
         if (!PanelIsDirectory(panel->currentPath)) PanelRecover(panel);
         PanelReadAndPrepare(panel);
@@ -36,8 +38,10 @@ void StorePanelsInSettings(ConfigRecord* config) {
     wchar_t* paths[2] = {config->FYXLeftWinPath, config->FYXRightWinPath};
     for (int side = 0; side < 2; ++side) {
         const Panel* panel = g_app.panels[side];
-        const wchar_t* path = panel && panel->settings.panelMode == PANEL_FILESYSTEM ? panel->currentPath
-                                                                                   : g_app.panelStartPath[side];
+        wchar_t path[PANEL_PATH_CHARS];
+        wcsncpy(path, g_app.panelStartPath[side], PANEL_PATH_CHARS - 1);
+        path[PANEL_PATH_CHARS - 1] = 0;
+        if (panel) BrowseStoredPath(side, path);
         wcsncpy(paths[side], path, PREFS_PANEL_PATH_CAPACITY - 1);
         paths[side][PREFS_PANEL_PATH_CAPACITY - 1] = 0;
         if (panel) PanelStoreConfiguration(panel, config);

@@ -4,6 +4,7 @@
 #include <objbase.h>
 #include <ole2.h>
 
+#include "browse.h"
 #include "input.h"
 #include "list.h"
 #include "requests.h"
@@ -40,6 +41,7 @@ int SaveSettings(HWND window) {
 
 void ShutDown(HWND window) {
     FYXLST_UnInitialize();
+    BrowseRelease();
     OleUninitialize();
     ReleaseAllLists();
 

@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <wchar.h>
 
+#include "browse.h"
 #include "app.h"
 #include "list.h"
 
@@ -32,6 +33,7 @@ void InitializeProgram() {
     wcsncpy(g_app.defaultDriveRoot, windows, 3);
     g_app.defaultDriveRoot[3] = 0;
     OleInitialize(NULL);
+    BrowseCreateRoots();
     const wchar_t* stored[2] = {g_app.config.FYXLeftWinPath, g_app.config.FYXRightWinPath};
     for (int side = 0; side < 2; ++side)
         wcsncpy(g_app.panelStartPath[side], stored[side][0] ? stored[side] : g_app.defaultDriveRoot, 259);
