@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "input.h"
+#include "panel_shell.h"
 #include "requests.h"
 
 namespace {
@@ -37,17 +38,10 @@ LRESULT CALLBACK ReplacementProc(HWND window, UINT message, WPARAM wParam, LPARA
     return CallWindowProcW(g_open.previous, window, message, wParam, lParam);
 }
 
-// Binds every absolute id list to its parent; all must share the first
-// one's parent. Shows the menu and carries out the choice. 0 when it opened.
-int ShowFor(HWND window, const std::vector<LPITEMIDLIST>& absolute) {
-    if (absolute.empty()) return 1;
-    IShellFolder* parent = NULL;
-    LPCITEMIDLIST firstChild = NULL;
-    if (FAILED(SHBindToParent(absolute[0], IID_IShellFolder, (void**)&parent, &firstChild)) || !parent) return 1;
-    std::vector<LPCITEMIDLIST> children;
-    children.push_back(firstChild);
-    for (size_t i = 1; i < absolute.size(); i++) children.push_back(ILFindLastID(absolute[i]));
-
+// Shows the menu of items of one folder and carries out the choice; 0 when
+// it opened.
+int ShowForChildren(HWND window, IShellFolder* parent, std::vector<LPCITEMIDLIST>& children) {
+    if (!parent || children.empty()) return 1;
     IContextMenu* menu = NULL;
     HRESULT hr = g_contextSeam.getUIObject(parent, window, (UINT)children.size(), children.data(), &menu);
     int result = 1;
@@ -84,8 +78,28 @@ int ShowFor(HWND window, const std::vector<LPITEMIDLIST>& absolute) {
     }
     if (popup) DestroyMenu(popup);
     if (menu) menu->Release();
-    parent->Release();
     return result;
+}
+
+// Binds every absolute id list to its parent; all share the first one's.
+int ShowFor(HWND window, const std::vector<LPITEMIDLIST>& absolute) {
+    if (absolute.empty()) return 1;
+    IShellFolder* parent = NULL;
+    LPCITEMIDLIST firstChild = NULL;
+    if (FAILED(SHBindToParent(absolute[0], IID_IShellFolder, (void**)&parent, &firstChild)) || !parent) return 1;
+    std::vector<LPCITEMIDLIST> children;
+    children.push_back(firstChild);
+    for (size_t i = 1; i < absolute.size(); i++) children.push_back(ILFindLastID(absolute[i]));
+    int r = ShowForChildren(window, parent, children);
+    parent->Release();
+    return r;
+}
+
+// A shell panel's folder: the last one entered, or its root's.
+IShellFolder* ShellPanelFolder(const Panel* panel) {
+    if (!panel->shellFolders.empty()) return static_cast<IShellFolder*>(panel->shellFolders.back());
+    int kind = panel->shellRootKind;
+    return kind > 0 && kind < SHELL_ROOT_KINDS ? g_shellRoots.folders[kind] : NULL;
 }
 
 #if defined(_WIN64)
@@ -162,24 +176,32 @@ int OpenContextMenuForPaths(HWND window, const wchar_t* const* paths, int count)
 void OpenSelectionContextMenu(HWND window, int side) {
     Panel* panel = g_app.panels[side];
     // Archive entries are no shell items.
-    if (!panel || panel->settings.panelMode != PANEL_FILESYSTEM) return;
+    if (!panel || panel->settings.panelMode == PANEL_ARCHIVE) return;
+    int shell = panel->settings.panelMode == PANEL_SHELL;
     RequestSubject subject;
     if (PrepareSubject(panel, false, true, &subject) == SUBJECT_NONE) return;
-    std::vector<std::wstring> paths;
-    if (subject.kind == SUBJECT_SINGLE) {
-        paths.push_back(Join(panel->currentPath, subject.item.name));
-    } else {
-        int total = 0;
-        PanelEntry* const* view = PanelView(panel, &total);
-        for (int i = 0; i < total; i++)
-            if ((view[i]->flags & EF_SELECTED) && !(view[i]->flags & EF_PARENT))
-                paths.push_back(Join(panel->currentPath, view[i]->name));
+    std::vector<const PanelEntry*> entries;
+    int total = 0;
+    PanelEntry* const* view = PanelView(panel, &total);
+    for (int i = 0; i < total; i++) {
+        bool single = subject.kind == SUBJECT_SINGLE && i == subject.position;
+        bool selected = subject.kind == SUBJECT_SELECTION && (view[i]->flags & EF_SELECTED);
+        if ((single || selected) && !(view[i]->flags & EF_PARENT)) entries.push_back(view[i]);
     }
     InputRepaintPanel(side);
     UpdateWindow(window);
-    std::vector<const wchar_t*> texts;
-    for (const std::wstring& p : paths) texts.push_back(p.c_str());
-    OpenContextMenuForPaths(window, texts.data(), (int)texts.size());
+    if (shell) {
+        std::vector<LPCITEMIDLIST> children;
+        for (const PanelEntry* e : entries)
+            if (e->shellItem) children.push_back(static_cast<LPCITEMIDLIST>(e->shellItem));
+        if (children.size() == entries.size()) ShowForChildren(window, ShellPanelFolder(panel), children);
+    } else {
+        std::vector<std::wstring> paths;
+        for (const PanelEntry* e : entries) paths.push_back(Join(panel->currentPath, e->name));
+        std::vector<const wchar_t*> texts;
+        for (const std::wstring& p : paths) texts.push_back(p.c_str());
+        OpenContextMenuForPaths(window, texts.data(), (int)texts.size());
+    }
     ReleaseSubject(panel, &subject);
     InputRepaintPanel(side);
 }

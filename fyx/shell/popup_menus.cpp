@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "input.h"
+#include "panel_shell.h"
 
 namespace {
 
@@ -47,8 +48,25 @@ LPARAM g_favoriteKey = 0;
 
 // The shell root a shell panel shows at its top, 0 below the roots.
 int ShellRootShown(const Panel* panel) {
-    (void)panel;
-    return 0;
+    return panel->shellFolders.empty() ? panel->shellRootKind : 0;
+}
+
+// The drive menu's fixed items: the drive bar's way for the network and My
+// Computer, the Desktop and the Control panel directly.
+void GoToShellPlace(HWND window, int side, wchar_t character) {
+    Panel* panel = g_app.panels[side];
+    if (!panel) return;
+    if (character == L'\\' || character == L'.') {
+        RequestShellRoot(window, side, character);
+        return;
+    }
+    int kind = character == L';' ? SHELL_DESKTOP : SHELL_CONTROLS;
+    g_shellRoots.owner = window;
+    ShellGoToRoot(panel, kind, LanguageLine(&g_app.language, ShellRootLine(kind)), &g_input.volumes);
+    ViewMarkDrives();
+    ViewInvalidateDriveBands();
+    ViewInvalidatePanel(side);
+    ViewInvalidateCommandBand();
 }
 
 void FillFavorites(HWND window, PopupMenuData* menu, int side) {
@@ -201,7 +219,7 @@ void GoToPath(HWND window, int side, const wchar_t* path) {
 }  // namespace
 
 PopupMenusState g_popupMenus = {
-    {}, -1, NULL, {}, DefaultTrack, RequestShellRoot, ChangeDrive, DefaultAddFavorite, RequestConfigureFavorites,
+    {}, -1, NULL, {}, DefaultTrack, GoToShellPlace, ChangeDrive, DefaultAddFavorite, RequestConfigureFavorites,
 };
 
 HWND FavoriteNamesList(HWND window) { return HiddenListBox(window, kListBoxFavoriteNames); }

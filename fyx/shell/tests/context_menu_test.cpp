@@ -196,6 +196,22 @@ TEST_F(ContextWindow, ShellMenusForFilesFoldersAndDrivesNoneForTheParentOrAnArch
     OpenDriveContextMenu(window, 0, L'.');
     EXPECT_EQ(3, g_trackCount);
 
+    // C: among My Computer's items, through the shell panel's own id lists.
+    RequestShellRoot(window, 0, L'.');
+    ASSERT_EQ(PANEL_SHELL, P(0)->settings.panelMode);
+    int drive = -1;
+    for (int i = 0; i < P(0)->total; i++)
+        if (_wcsicmp(P(0)->view[i]->name, L"C:") == 0) drive = i;
+    ASSERT_GE(drive, 0);
+    P(0)->cursor = drive;
+    CtrlKey(window, 'C');
+    EXPECT_EQ(4, g_trackCount);
+    EXPECT_GT(g_trackItems, 0);
+    g_watched = NULL;
+    InputChangeDirectory(0, left.path().c_str());
+    g_watched = P(0);
+    g_trackCount = 3;
+
     int saved = P(0)->settings.panelMode;
     P(0)->settings.panelMode = PANEL_ARCHIVE;
     P(0)->cursor = IndexOf(L"one.txt");

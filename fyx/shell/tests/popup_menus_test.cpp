@@ -360,6 +360,24 @@ TEST_F(MenuWindow, AltF2ActsOnTheRightPanelTypedDotChoosesMyComputerAndALetterIt
     EXPECT_EQ(0, P(0)->currentPath[0] == L'Z');
 }
 
+TEST_F(MenuWindow, AtAShellRootItsItemIsGrayedAndTheDesktopItemGoesToTheDesktop) {
+    Start(left.path(), right.path());
+    g_popupMenus.goShellRoot = saved.goShellRoot;
+    RequestShellRoot(window, 0, L'.');
+    ASSERT_EQ(PANEL_SHELL, P(0)->settings.panelMode);
+    OpenDriveMenu(window, 0);
+    ASSERT_GE(g_shown.states.size(), 5u);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(i == 1, (g_shown.states[i] & MFS_GRAYED) != 0) << i;
+    Command(DRIVE_MENU_DESKTOP);
+    Pump(200);
+    EXPECT_EQ(1, P(0)->shellRootKind);
+    Command(DRIVE_MENU_CONTROL_PANEL);
+    Pump(200);
+    EXPECT_EQ(4, P(0)->shellRootKind);
+    OpenDriveMenu(window, 0);
+    EXPECT_TRUE(g_shown.states[3] & MFS_GRAYED);
+}
+
 TEST_F(MenuWindow, DriveMenuItemsMeasureAndDrawAsOwnerDrawn) {
     Start(left.path(), right.path());
     OpenDriveMenu(window, 0);
