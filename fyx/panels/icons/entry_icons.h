@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <atomic>
 #include <string>
@@ -122,6 +123,12 @@ void EntryIconsAfterRead(Panel* panel);
 // icon column wants a second paint at once.
 void EntryIconsBeginPaint(Panel* panel, int topRow);
 int EntryIconsEndPaint(Panel* panel, int* invalidateIcons);
+// icons_shell.cpp: a shell item's icon from its folder's extractor; the
+// call is counted by tests.
+typedef HICON (*ShellExtractCall)(IShellFolder* folder, LPCITEMIDLIST item);
+extern ShellExtractCall g_iconExtractCall;
+void ResolveShellItem(const Panel* panel, PanelEntry* entry);
+
 // Draws the row's icon at (x, y), asking the shell when the rules say so.
 void EntryIconsDrawRow(const Panel* panel, PanelEntry* entry, HDC dc, int x, int y);
 IconPanelState* EntryIconsState(int side);

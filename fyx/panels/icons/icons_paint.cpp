@@ -13,6 +13,11 @@ int g_shellShowIconsNetwork = 1;
 
 IconPanelState& StateOf(const Panel* panel) { return g_states[panel->index ? 1 : 0]; }
 
+// The place a paint shows: a shell panel's parsing path, else its directory.
+const wchar_t* PaintedPlace(const Panel* panel) {
+    return panel->settings.panelMode == PANEL_SHELL ? panel->shellParsingPath : panel->currentPath;
+}
+
 void Draw(HIMAGELIST list, int index, HDC dc, int x, int y) {
     if (list && index >= 0) ImageList_Draw(list, index, dc, x, y, ILD_TRANSPARENT);
 }
@@ -67,7 +72,7 @@ void EntryIconsBeginPaint(Panel* panel, int topRow) {
     in.fresh = s.fresh;
     in.pathVisited = panel->pathVisited;
     in.ready = IconWarmupTakeReady(panel->index ? 1 : 0, &workerPath, &workerTop, &workerCount);
-    in.samePath = in.ready && workerPath == panel->currentPath && s.paintedPath == workerPath;
+    in.samePath = in.ready && workerPath == PaintedPlace(panel) && s.paintedPath == workerPath;
     in.sameTop = in.ready && workerTop == topRow;
     in.sameCount = in.ready && workerCount == s.paintedCount;
     LoadNowResult r = DecideLoadNow(in);
@@ -96,7 +101,7 @@ void EntryIconsDrawRow(const Panel* constPanel, PanelEntry* entry, HDC dc, int x
     in.loadNow = s.loadNow;
     in.loadIconsBit = (panel->settings.windowMode & WM_LOAD_ICONS) != 0;
     in.onCdRom = panel->driveType == DRIVE_CDROM;
-    in.shellShowIcons = g_shellShowIcons;
+    in.shellShowIcons = panel->shellFolderKind == 3 ? g_shellShowIconsNetwork : g_shellShowIcons;
     RowIconDecision d = DecideRowIcon(in);
     if (d.resolveShared) {
         entry->iconIndex = d.index;
@@ -104,7 +109,8 @@ void EntryIconsDrawRow(const Panel* constPanel, PanelEntry* entry, HDC dc, int x
         entry->flags |= EF_SHARED_ICON | EF_ICON_RESOLVED;
     }
     if (d.source == ROW_ICON_ASK_SHELL) {
-        Resolve(panel, entry);
+        if (in.mode == PANEL_SHELL) ResolveShellItem(panel, entry);
+        else Resolve(panel, entry);
         d.source = (entry->flags & EF_SHARED_ICON) ? ROW_ICON_SHARED : ROW_ICON_PANEL;
         d.index = entry->iconIndex;
     }
@@ -126,7 +132,7 @@ int EntryIconsEndPaint(Panel* panel, int* invalidateIcons) {
     *invalidateIcons = 0;
     int startTimer = 0;
     if (!s.pendingNames.empty()) {
-        s.paintedPath = panel->currentPath;
+        s.paintedPath = PaintedPlace(panel);
         s.paintedTop = panel->topRow;
         s.paintedCount = (int)s.pendingNames.size();
         int mode = panel->settings.panelMode;

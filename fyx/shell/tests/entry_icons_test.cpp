@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_test_support.h"
 #include "entry_icons.h"
 #include "entry_icons_window.h"
 #include "input.h"
@@ -30,6 +31,13 @@ DWORD_PTR CountingCall(const wchar_t* path, DWORD attributes, SHFILEINFOW* info,
     }
     if (g_shellGivesNone) return 0;
     return SHGetFileInfoW(path, attributes, info, sizeof(*info), flags);
+}
+
+std::atomic<int> g_extractCalls{0};
+ShellExtractCall g_realExtract = NULL;
+HICON CountingExtract(IShellFolder* folder, LPCITEMIDLIST item) {
+    g_extractCalls++;
+    return g_realExtract(folder, item);
 }
 
 void Pump(DWORD ms) {
@@ -68,6 +76,9 @@ protected:
         }
         g_windowThread = GetCurrentThreadId();
         g_iconShellCall = CountingCall;
+        if (!g_realExtract) g_realExtract = g_iconExtractCall;
+        g_iconExtractCall = CountingExtract;
+        g_extractCalls = 0;
         g_shellGivesNone = false;
         window = CreateMainWindowFrom(program.path(), TestSettings(small.path(), small.path()));
         ASSERT_TRUE(window != NULL);
@@ -81,6 +92,8 @@ protected:
         DestroyPanels();
         Pump(20);
         g_iconShellCall = saved;
+        g_iconExtractCall = g_realExtract;
+        EntryIconsSetShellOptions(1, 1);
         SetFileAttributesW(big.File(L"custom").c_str(), FILE_ATTRIBUTE_NORMAL);
     }
     Panel* P() { return g_app.panels[0]; }
@@ -219,6 +232,47 @@ TEST_F(IconWindow, TableIconsWithLoadingOffAndTheFallbackWhenTheShellHasNone) {
     EXPECT_TRUE(file->flags & EF_SHARED_ICON);
     Paint();
     EXPECT_EQ(asked, g_windowCalls.load());
+}
+
+TEST_F(IconWindow, MyComputersDrivesGetTheirIconsAndWithShellIconsOffFolderIcons) {
+    Start();
+    RequestShellRoot(window, 0, L'.');
+    ASSERT_EQ(PANEL_SHELL, P()->settings.panelMode);
+    PanelEntry* drive = Entry(L"C:");
+    ASSERT_TRUE(drive);
+    Paint();  // fresh
+    Paint();  // pending recorded
+    EXPECT_EQ(0, g_extractCalls.load());
+    ASSERT_TRUE(WarmUp());
+    Paint();
+    EXPECT_GT(g_extractCalls.load(), 0);
+    EXPECT_TRUE(drive->flags & EF_ICON_RESOLVED);
+    EXPECT_FALSE(drive->flags & EF_SHARED_ICON);  // its own icon, not the fallback
+    EXPECT_EQ(0, g_windowCalls.load());
+
+    EntryIconsSetShellOptions(0, 0);
+    RequestShellRoot(window, 0, L'.');
+    g_extractCalls = 0;
+    for (int i = 0; i < 3; i++) Paint();
+    EXPECT_EQ(0, g_extractCalls.load());
+    EXPECT_EQ(0u, EntryIconsState(0)->pendingNames.size());
+}
+
+TEST_F(IconWindow, ArchivesNeverAskTheShell) {
+    Start();
+    ASSERT_TRUE(archivetest::WriteZip(small.File(L"pack.zip"),
+                                      {{"photo.jpg", 10, 0}, {"notes.bin", 10, 0}, {"sub/", 0, 0}}));
+    InputChangeDirectory(0, small.path().c_str());
+    RequestOpenArchive(window, 0, small.File(L"pack.zip").c_str());
+    ASSERT_EQ(PANEL_ARCHIVE, P()->settings.panelMode);
+    Reset();
+    for (int i = 0; i < 3; i++) Paint();
+    EXPECT_EQ(0, g_windowCalls.load());
+    EXPECT_EQ(0u, EntryIconsState(0)->pendingNames.size());
+    PanelEntry* photo = Entry(L"photo.jpg");
+    ASSERT_TRUE(photo);
+    EXPECT_TRUE(photo->flags & EF_SHARED_ICON);
+    EXPECT_TRUE(Entry(L"notes.bin")->flags & EF_ICON_RESOLVED);  // looked up once
 }
 
 // The colour of our own pictures at a known pixel.
