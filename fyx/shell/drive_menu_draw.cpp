@@ -8,6 +8,7 @@ namespace {
 
 const int kItemHeight = 19;
 const int kSeparatorHeight = 7;
+const int kTextLeft = 26;
 
 const PopupItem* ItemOf(ULONG_PTR data, UINT id) {
     const PopupMenuData& menu = g_popupMenus.menus[POPUP_DRIVES];
@@ -49,7 +50,9 @@ int DriveMenuMeasure(HWND window, MEASUREITEMSTRUCT* m) {
     GetTextExtentPoint32W(dc, item->text, (int)wcslen(item->text), &size);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
-    m->itemWidth = size.cx + 9;
+    // The text starts 26 pixels in: without that room the longest text is
+    // cut where the system adds no check-mark space.
+    m->itemWidth = size.cx + 9 + kTextLeft;
     m->itemHeight = kItemHeight;
     return 1;
 }
@@ -89,7 +92,7 @@ int DriveMenuDraw(const DRAWITEMSTRUCT* d) {
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
     SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT) : white);
     RECT clip = {r.left + 24, r.top, r.right, r.bottom};
-    ExtTextOutW(dc, r.left + 26, r.top + 3, ETO_OPAQUE | ETO_CLIPPED, &clip, item->text, (UINT)wcslen(item->text),
+    ExtTextOutW(dc, r.left + kTextLeft, r.top + 3, ETO_OPAQUE | ETO_CLIPPED, &clip, item->text, (UINT)wcslen(item->text),
                 NULL);
     SelectObject(dc, oldFont);
     return 1;

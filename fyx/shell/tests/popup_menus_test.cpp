@@ -409,3 +409,109 @@ TEST_F(MenuWindow, DriveMenuItemsMeasureAndDrawAsOwnerDrawn) {
 }
 
 }  // namespace
+
+// --- pictures for a person to look at, when FYX_PICTURES names a folder ---
+namespace {
+
+std::wstring g_pictureDir;
+std::wstring g_pictureName;
+bool g_pictureTaken = false;
+
+// The screen as a 24-bit BMP: menus are windows of their own.
+bool SaveScreen(const std::wstring& path) {
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    if (w > 1000) w = 1000;
+    if (h > 700) h = 700;
+    HDC screen = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = NULL;
+    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    DWORD stride = ((DWORD)w * 3 + 3) & ~3u;
+    BITMAPFILEHEADER fh = {};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
+    fh.bfSize = fh.bfOffBits + stride * h;
+    std::string data((const char*)&fh, sizeof(fh));
+    data.append((const char*)&bi.bmiHeader, sizeof(bi.bmiHeader));
+    data.append((const char*)bits, stride * h);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(NULL, screen);
+    return WriteFileBytes(path, data);
+}
+
+bool CopyShippedIcons(const std::wstring& to) {
+    std::wstring bin = ProductDir(), ext = JoinPath(bin, L"Ext");
+    if (!MakeFolder(JoinPath(to, L"Ext"))) return false;
+    for (const std::wstring& name : FolderNames(ext))
+        CopyFileW(JoinPath(ext, name).c_str(), JoinPath(JoinPath(to, L"Ext"), name).c_str(), FALSE);
+    return CopyFileW(JoinPath(bin, L"a.aaa").c_str(), JoinPath(to, L"a.aaa").c_str(), FALSE) != 0;
+}
+
+void CALLBACK TakeAndClose(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    g_pictureTaken = SaveScreen(JoinPath(g_pictureDir, g_pictureName));
+    EndMenu();
+}
+
+// Opens a menu for real; a timer inside its loop takes the picture and closes it.
+template <typename Open>
+void PictureOfMenu(HWND window, const wchar_t* name, Open open) {
+    g_pictureName = name;
+    g_pictureTaken = false;
+    SetTimer(window, 77, 700, TakeAndClose);
+    POINT p = {300, 200};
+    ClientToScreen(window, &p);
+    SetCursorPos(p.x, p.y);
+    open();
+    EXPECT_TRUE(g_pictureTaken) << std::string(g_pictureName.begin(), g_pictureName.end());
+}
+
+}  // namespace
+
+TEST_F(MenuWindow, PicturesOfEachMenu) {
+    wchar_t dir[MAX_PATH];
+    if (!GetEnvironmentVariableW(L"FYX_PICTURES", dir, MAX_PATH)) GTEST_SKIP() << "FYX_PICTURES not set";
+    g_pictureDir = dir;
+    std::wstring deep = left.File(L"Photos\\2024\\Summer");
+    MakeFolder(left.File(L"Photos"));
+    MakeFolder(left.File(L"Photos\\2024"));
+    MakeFolder(deep);
+    for (const wchar_t* n : {L"beach.jpg", L"notes.txt", L"archive.zip", L"report.doc", L"setup.exe"})
+        WriteFileBytes(JoinPath(deep, n), "x");
+    ASSERT_TRUE(CopyShippedIcons(program.path()));
+    Start(deep, right.path());
+    g_popupMenus.track = saved.track;
+    InputChangeDirectory(0, left.File(L"Photos").c_str());
+    InputChangeDirectory(0, right.path().c_str());
+    InputChangeDirectory(0, deep.c_str());
+    FavoritesListsAdd(window, L"Summer photos", deep.c_str());
+    FavoritesListsAdd(window, L"Documents", right.path().c_str());
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    Pump(300);
+    RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(300);
+    PictureOfMenu(window, L"menu_drives.bmp", [&] { OpenDriveMenu(window, 0); });
+    PictureOfMenu(window, L"menu_favorites.bmp", [&] { OpenFavoritesMenu(window, 0); });
+    PictureOfMenu(window, L"menu_parents.bmp", [&] { OpenParentsMenu(window, 0); });
+    PictureOfMenu(window, L"menu_visited.bmp", [&] { OpenVisitedMenu(window, 0); });
+    NavSetCursor(P(0), 1);
+    PictureOfMenu(window, L"menu_context.bmp", [&] { OpenSelectionContextMenu(window, 0); });
+    Pump(2500);  // the warm-up of the visible rows
+    SendMessageW(g_view.iconWindows[0], WM_ICONS_NEEDED, 0, 0);
+    Pump(1500);
+    RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(200);
+    EXPECT_TRUE(CaptureWindow(window, JoinPath(g_pictureDir, L"panel_icons.bmp")));
+}
