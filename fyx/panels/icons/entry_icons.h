@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "panel.h"
@@ -114,6 +115,8 @@ struct IconPanelState {
     int paintedTop;
     std::vector<std::wstring> pendingNames;
     int paintedCount;
+    // Icons the worker fetched, by name, for the paint that loads now.
+    std::unordered_map<std::wstring, HICON> handedIcons;
 };
 
 // Called after every read of the panel's listing.
@@ -145,7 +148,9 @@ void IconWarmupStop();
 // and its icon column are handed over with the request.
 void IconWarmupRequest(int side, const IconPanelState* state, const RECT& iconColumn);
 // 1 (once) when the panel's warm-up finished; the worker's copies of path,
-// top row and count are given with it.
-int IconWarmupTakeReady(int side, std::wstring* path, int* topRow, int* count);
+// top row and count are given with it, and the icons it fetched, by name,
+// become the caller's.
+int IconWarmupTakeReady(int side, std::wstring* path, int* topRow, int* count,
+                        std::unordered_map<std::wstring, HICON>* icons);
 // Jobs done since the start, for tests.
 int IconWarmupJobsDone();

@@ -28,15 +28,30 @@ std::wstring Join(const wchar_t* folder, const wchar_t* name) {
     return s + name;
 }
 
-// Asks the shell for the entry's icon and keeps it in the panel's list; an
-// icon the shell cannot give becomes the shared fallback for good.
-void Resolve(const Panel* panel, PanelEntry* entry) {
-    SHFILEINFOW info = {};
-    std::wstring path = Join(panel->currentPath, entry->name);
+void DropHandedIcons(IconPanelState& s) {
+    for (auto& named : s.handedIcons)
+        if (named.second) DestroyIcon(named.second);
+    s.handedIcons.clear();
+}
+
+// Takes the worker's icon of the entry, else asks the shell, and keeps it
+// in the panel's list; an icon the shell cannot give becomes the shared
+// fallback for good.
+void Resolve(const Panel* panel, PanelEntry* entry, IconPanelState& s) {
+    HICON icon = NULL;
+    auto handed = s.handedIcons.find(entry->name);
+    if (handed != s.handedIcons.end()) {
+        icon = handed->second;
+        s.handedIcons.erase(handed);
+    } else {
+        SHFILEINFOW info = {};
+        std::wstring path = Join(panel->currentPath, entry->name);
+        if (g_iconShellCall(path.c_str(), entry->attributes, &info, SHGFI_ICON | SHGFI_SMALLICON)) icon = info.hIcon;
+    }
     int index = -1;
-    if (g_iconShellCall(path.c_str(), entry->attributes, &info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon) {
-        if (panel->iconList) index = ImageList_AddIcon(panel->iconList, info.hIcon);
-        DestroyIcon(info.hIcon);
+    if (icon) {
+        if (panel->iconList) index = ImageList_AddIcon(panel->iconList, icon);
+        DestroyIcon(icon);
     }
     entry->iconPending = 0;
     if (index >= 0) {
@@ -71,12 +86,14 @@ void EntryIconsBeginPaint(Panel* panel, int topRow) {
     LoadNowInput in = {};
     in.fresh = s.fresh;
     in.pathVisited = panel->pathVisited;
-    in.ready = IconWarmupTakeReady(panel->index ? 1 : 0, &workerPath, &workerTop, &workerCount);
+    DropHandedIcons(s);
+    in.ready = IconWarmupTakeReady(panel->index ? 1 : 0, &workerPath, &workerTop, &workerCount, &s.handedIcons);
     in.samePath = in.ready && workerPath == PaintedPlace(panel) && s.paintedPath == workerPath;
     in.sameTop = in.ready && workerTop == topRow;
     in.sameCount = in.ready && workerCount == s.paintedCount;
     LoadNowResult r = DecideLoadNow(in);
     s.loadNow = r.loadNow;
+    if (!s.loadNow) DropHandedIcons(s);
     if (r.clearVisited) panel->pathVisited = 0;
     s.iconsPending = 0;
     s.pendingNames.clear();
@@ -110,7 +127,7 @@ void EntryIconsDrawRow(const Panel* constPanel, PanelEntry* entry, HDC dc, int x
     }
     if (d.source == ROW_ICON_ASK_SHELL) {
         if (in.mode == PANEL_SHELL) ResolveShellItem(panel, entry);
-        else Resolve(panel, entry);
+        else Resolve(panel, entry, s);
         d.source = (entry->flags & EF_SHARED_ICON) ? ROW_ICON_SHARED : ROW_ICON_PANEL;
         d.index = entry->iconIndex;
     }
@@ -141,5 +158,6 @@ int EntryIconsEndPaint(Panel* panel, int* invalidateIcons) {
         *invalidateIcons = 1;
     }
     s.fresh = 0;
+    DropHandedIcons(s);
     return startTimer;
 }

@@ -1,14 +1,16 @@
 // The icon warm-up: a watcher thread that lives from Start to Stop and, for
 // a panel whose request is set, runs one worker that asks the shell for the
-// pending names' icons so that the next paint finds them in the cache.
+// pending names' icons and keeps them: the next paint that may load takes
+// them instead of asking the shell on the window thread.
 //
 // Hand-over, per panel:
 //   window thread: when `request` is 0, fills `job` and stores request 1 (release);
 //   watcher: sees request 1 (acquire), runs the worker on `job`, which copies
-//            path, top row and count and stores ready 1 (release); the watcher
+//            path, top row and count, fetches one icon per name into `icons`
+//            and stores ready 1 (release); the watcher
 //            invalidates the job's icon column and stores request 0 (release);
 //   window thread: takes ready with an exchange (acquire) and then reads the
-//            worker's copies.
+//            worker's copies and takes the icons over.
 // The job is written only while request is 0 and read only while it is 1.
 #include "entry_icons.h"
 
@@ -29,6 +31,7 @@ struct PanelWarmup {
     std::atomic<int> ready{0};
     WarmupJob job;
     std::wstring workerPath;
+    std::vector<HICON> icons;  // one per job name, NULL where the shell gave none
     int workerTop = 0;
     int workerCount = 0;
 };
@@ -45,14 +48,16 @@ DWORD WINAPI Worker(void* parameter) {
     p.workerPath = p.job.path;
     p.workerTop = p.job.topRow;
     p.workerCount = p.job.count;
-    for (const std::wstring& name : p.job.names) {
+    CoInitialize(NULL);
+    p.icons.assign(p.job.names.size(), NULL);
+    for (size_t i = 0; i < p.job.names.size(); i++) {
         std::wstring path = p.workerPath;
         if (!path.empty() && path.back() != L'\\') path += L'\\';
-        path += name;
+        path += p.job.names[i];
         SHFILEINFOW info = {};
-        if (g_iconShellCall(path.c_str(), 0, &info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon)
-            DestroyIcon(info.hIcon);
+        if (g_iconShellCall(path.c_str(), 0, &info, SHGFI_ICON | SHGFI_SMALLICON)) p.icons[i] = info.hIcon;
     }
+    CoUninitialize();
     p.ready.store(1, std::memory_order_release);
     return 0;
 }
@@ -92,6 +97,14 @@ void IconWarmupStart(HWND mainWindow, DWORD periodMs) {
 }
 
 void IconWarmupStop() {
+    // A finished job's icons that nobody took go with the watcher.
+    for (PanelWarmup& p : g_panels) {
+        if (p.ready.exchange(0)) {
+            for (HICON icon : p.icons)
+                if (icon) DestroyIcon(icon);
+        }
+        p.icons.clear();
+    }
     if (g_watcher) {
         SetEvent(g_stop);
         WaitForSingleObject(g_watcher, INFINITE);
@@ -115,12 +128,20 @@ void IconWarmupRequest(int side, const IconPanelState* state, const RECT& iconCo
     p.request.store(1, std::memory_order_release);
 }
 
-int IconWarmupTakeReady(int side, std::wstring* path, int* topRow, int* count) {
+int IconWarmupTakeReady(int side, std::wstring* path, int* topRow, int* count,
+                        std::unordered_map<std::wstring, HICON>* icons) {
     PanelWarmup& p = g_panels[side ? 1 : 0];
     if (!p.ready.exchange(0, std::memory_order_acquire)) return 0;
     *path = p.workerPath;
     *topRow = p.workerTop;
     *count = p.workerCount;
+    for (size_t i = 0; i < p.icons.size(); i++) {
+        if (!p.icons[i]) continue;
+        HICON& slot = (*icons)[p.job.names[i]];
+        if (slot) DestroyIcon(slot);
+        slot = p.icons[i];
+    }
+    p.icons.clear();
     return 1;
 }
 

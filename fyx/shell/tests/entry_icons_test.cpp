@@ -122,7 +122,7 @@ protected:
     int Visible() { return ViewVisibleRows(0); }
 };
 
-TEST_F(IconWindow, NewDirectoryWaitsForTheWarmUpThenAsksOnlyForVisiblePendingRows) {
+TEST_F(IconWindow, NewDirectoryWaitsForTheWarmUpThenTakesTheVisibleRowsIconsFromTheWorker) {
     Start();
     InputChangeDirectory(0, big.path().c_str());
     Reset();
@@ -147,9 +147,15 @@ TEST_F(IconWindow, NewDirectoryWaitsForTheWarmUpThenAsksOnlyForVisiblePendingRow
     int pending = s->paintedCount;
 
     ASSERT_TRUE(WarmUp());
-    EXPECT_EQ(pending, g_otherCalls.load());  // the worker warmed exactly those
+    EXPECT_EQ(pending, g_otherCalls.load());  // the worker fetched exactly those
     Paint();
-    EXPECT_EQ(pending, g_windowCalls.load());
+    // The paint takes the worker's icons: the window thread asks for none.
+    EXPECT_EQ(0, g_windowCalls.load());
+    PanelEntry* first = Entry(L"file1000.dat");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(EF_ICON_RESOLVED, first->flags & (EF_ICON_RESOLVED | EF_SHARED_ICON));
+    EXPECT_EQ(0, first->iconPending);
+    EXPECT_EQ(pending, ImageList_GetImageCount(P()->iconList));
     Reset();
     Paint();
     EXPECT_EQ(0, g_windowCalls.load());  // resolved rows are not asked again
