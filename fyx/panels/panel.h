@@ -209,6 +209,7 @@ struct Panel {
     TextMeasure measure;
     ColumnMeasure columns;
     PanelColumnLayout columnLayout;
+    void (*afterRead)(Panel* panel);  // every read of the listing, may be NULL
     PanelReader shellReader;
     PanelReader archiveReader;
     const PanelModeHooks* modeHooks;  // NULL in the FileSystem mode

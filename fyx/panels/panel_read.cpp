@@ -364,6 +364,7 @@ int PanelReadAndPrepare(Panel* panel) {
     }
     PanelSort(panel);
     if (panel->columnLayout) panel->columnLayout(panel);
+    if (panel->afterRead) panel->afterRead(panel);
     panel->pathVisited = 0;
     if (panel->settings.panelMode == PANEL_FILESYSTEM)
         panel->pathVisited = PanelAddVisited(panel, panel->currentPath);

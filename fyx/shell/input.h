@@ -174,7 +174,7 @@ enum { NEW_FILE_CREATED = 0, NEW_FILE_EXISTED = 1, NEW_FILE_FAILED = 2 };
 int CreateEmptyFileIn(const wchar_t* directory, const wchar_t* name);
 void CommandEditNewFile(HWND window);
 
-// --- later_actions.cpp: actions carried out by later parts ---
+// --- the file commands, browsing and menus (each in a file of its own) ---
 void RequestCopy(HWND window, int move);
 void RequestDelete(HWND window);
 void RequestPack(HWND window);
@@ -190,7 +190,8 @@ void RequestGoUpBrowsed(HWND window, int side);
 void RequestExtractAndExecute(HWND window, int side);
 void RequestOpenArchive(HWND window, int side, const wchar_t* path);
 void RequestShellBrowse(HWND window, int side, int action, const wchar_t* path);
-// The network neighborhood ('\\') or My Computer ('.') for a panel.
+// The network neighborhood ('\\'), My Computer ('.'), the Desktop (';') or
+// the Control panel ('/') for a panel.
 void RequestShellRoot(HWND window, int side, wchar_t character);
 // Root of a shell or archive panel.
 void RequestBrowsedRoot(HWND window, int side);
@@ -233,6 +234,8 @@ int HoverButton(HWND window, ButtonRef button);
 void PressPaintedButton(HWND window, ButtonRef button);
 void ReleasePaintedButton(HWND window, POINT p);
 void ActOnButton(HWND window, ButtonRef button, POINT p);
+// A drive bar click or drive menu choice: a letter, '\\' or '.'.
+void ChangeDrive(HWND window, int side, wchar_t character);
 void ShowRepeatParent(HWND window, int side, POINT p);
 void HideRepeatParent(HWND window);
 // WM_DRAWITEM of the repeat-parent button; 1 when it was that button.

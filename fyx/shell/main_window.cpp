@@ -5,7 +5,9 @@
 #include "edited_settings.h"
 #include "fileops.h"
 #include "input.h"
+#include "entry_icons_window.h"
 #include "paintkit.h"
+#include "popup_menus.h"
 #include "view.h"
 #include "window_logic.h"
 
@@ -20,6 +22,7 @@ void OnCreate(HWND window) {
     LoadFavoritesFile();
     ViewCreate(window);
     CommandLineAttach(g_view.commandEdit);
+    EntryIconsWindowStart(window);
     ReadPanels();
     ViewMarkDrives();
 
@@ -76,6 +79,7 @@ void OnSettingsChanged(HWND window) {
     ApplyListingOptionsToPanels();
     RefreshFileSystemPanels();
     ViewTakeSettings(window);
+    EntryIconsTakeSettings();
     ViewMarkDrives();
     InvalidateRect(window, NULL, FALSE);
 }
@@ -88,6 +92,8 @@ POINT PointOf(LPARAM lParam) {
 }  // namespace
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT passed = 0;
+    if (ContextMenuIsOpen() && ContextMenuMessage(message, wParam, lParam, &passed)) return passed;
     switch (message) {
     case WM_CREATE:
         OnCreate(window);
@@ -124,6 +130,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DRAWITEM:
         if (DrawRepeatParent((const DRAWITEMSTRUCT*)lParam)) return TRUE;
+        if (DriveMenuDraw((const DRAWITEMSTRUCT*)lParam)) return TRUE;
+        break;
+    case WM_MEASUREITEM:
+        if (DriveMenuMeasure(window, (MEASUREITEMSTRUCT*)lParam)) return TRUE;
+        break;
+    case WM_MENUCHAR:
+        if (DriveMenuChar((HMENU)lParam, (wchar_t)LOWORD(wParam), &passed)) return passed;
         break;
     case WM_KEYDOWN:
         OnKeyDown(window, wParam, lParam);
@@ -191,6 +204,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         return 0;
     case WM_DESTROY:
+        DriveMenuReleaseImages();
+        EntryIconsWindowStop();
         PostQuitMessage(0);
         return 0;
     }

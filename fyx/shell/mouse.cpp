@@ -134,6 +134,9 @@ void OnLeftButtonDown(HWND window, POINT p) {
             TitleClick(side, p);
         } else if (area == AREA_LIST) {
             ListClick(side, p);
+        } else if (area == AREA_PATH_LINE) {
+            MakePanelActive(side);
+            OpenDriveMenu(window, side);
         } else {
             MakePanelActive(side);
         }

@@ -79,6 +79,8 @@ DWORD NoRootDrives(const DriveBar* bar) {
     return bits;
 }
 
+}  // namespace
+
 void ChangeDrive(HWND window, int side, wchar_t character) {
     for (;;) {
         NavContext context = InputNavContext();
@@ -105,6 +107,8 @@ void ChangeDrive(HWND window, int side, wchar_t character) {
     ViewInvalidatePanel(side);
     ViewInvalidateCommandBand();
 }
+
+namespace {
 
 void ToolbarAction(HWND window, int command) {
     switch (command) {

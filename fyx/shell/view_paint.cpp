@@ -2,6 +2,8 @@
 // the client size and copied in one step, so nothing flickers.
 #include <ctype.h>
 
+#include "entry_icons.h"
+#include "entry_icons_window.h"
 #include "infolines.h"
 #include "panel_navigate.h"
 #include "view.h"
@@ -73,7 +75,10 @@ void PaintOnePanel(HDC dc, int side, Panel* panel) {
     request.titles.descending = g_view.sortDescending;
     request.titles.face = g_view.system.face;
     PaintClampHorizontalScroll(state, panel);
+    request.drawIcon = EntryIconsDrawRow;
+    EntryIconsBeginPaint(panel, panel->topRow);
     PaintPanel(dc, panel, &g_view.surfaces, &g_view.colors, &request);
+    EntryIconsAfterPaint(g_app.mainWindow, panel);
     PaintUpdateScrollBars(state, panel);
 
     int linesTop = g.listBottom + (state->horizontalNeeded ? g_app.horizontalScrollHeight : 0);

@@ -1,15 +1,12 @@
 // The main window's classes, the window itself and its child windows.
 #include "app.h"
 #include "fileops.h"
+#include "entry_icons_window.h"
 #include "view.h"
 
 namespace {
 
 const COLORREF kMainBackground = RGB(212, 212, 202);
-
-LRESULT CALLBACK MessageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 bool Register(HINSTANCE instance, const wchar_t* name, UINT style, HBRUSH background, WNDPROC proc) {
     WNDCLASSEXW wc = {sizeof(wc)};
@@ -70,8 +67,8 @@ bool RegisterWindowClasses(HINSTANCE instance) {
 
     HBRUSH white = (HBRUSH)GetStockObject(WHITE_BRUSH);
     const UINT redraw = CS_HREDRAW | CS_VREDRAW;
-    return Register(instance, L"lwid", redraw, white, MessageWindowProc) &&
-           Register(instance, L"rwid", redraw, white, MessageWindowProc) &&
+    return Register(instance, L"lwid", redraw, white, IconTriggerProc) &&
+           Register(instance, L"rwid", redraw, white, IconTriggerProc) &&
            Register(instance, L"leftlv", redraw | CS_DBLCLKS, white, ScrollHostProc) &&
            Register(instance, L"rightlv", redraw | CS_DBLCLKS, white, ScrollHostProc) &&
            Register(instance, L"leftlh", redraw, white, ScrollHostProc) &&

@@ -70,7 +70,7 @@ void PaintPanelList(HDC target, int x, int y, const Panel* panel, const PanelCol
     int cursorTop = -1;
     for (int i = 0; i < visible && view->topRow + i < total; i++) {
         int index = view->topRow + i;
-        const PanelEntry* e = entries[index];
+        PanelEntry* e = entries[index];
         int top = i * rows.rowHeight;
         int isCursor = index == panel->cursor;
         if (isCursor && view->active) {
@@ -81,7 +81,9 @@ void PaintPanelList(HDC target, int x, int y, const Panel* panel, const PanelCol
         }
         SetTextColor(dc, RowTextColor(panel, e, isCursor, colors, view));
         DrawRowTexts(dc, top + rows.firstRowOffset, panel, e, columns, view);
-        if (panel->iconList && e->iconIndex >= 0)
+        if (view->drawIcon)
+            view->drawIcon(panel, e, dc, COLUMN_ICON_X - view->horizontalScroll, top + rows.iconOffset);
+        else if (panel->iconList && e->iconIndex >= 0)
             ImageList_Draw(panel->iconList, e->iconIndex, dc,
                            COLUMN_ICON_X - view->horizontalScroll, top + rows.iconOffset,
                            ILD_TRANSPARENT);

@@ -14,6 +14,10 @@ enum {
     CURSOR_FULL_RECTANGLE = 2,  // "Cursor full with rectangle"
 };
 
+// Draws a row's icon at (x, y); without one the panel's own list is drawn at
+// the entry's index.
+typedef void (*RowIconDrawer)(const Panel* panel, PanelEntry* entry, HDC dc, int x, int y);
+
 struct PanelListView {
     int width, height;      // of the list area
     int backgroundSurface;  // 0 or 1; the left one when the right panel shows the left picture
@@ -24,6 +28,7 @@ struct PanelListView {
     int horizontalScroll;
     int horizontalScrollNeeded;
     int scrolledFullyRight;
+    RowIconDrawer drawIcon;
 };
 
 // Rows that fit in a list of the given height.

@@ -123,6 +123,7 @@ void PaintPanel(HDC window, Panel* panel, const PaintSurfaces* surfaces, const P
     view.horizontalScroll = panel->horizontalScroll;
     view.horizontalScrollNeeded = s->horizontalNeeded;
     view.scrolledFullyRight = panel->horizontalScroll + s->usableWidth >= s->columns.total;
+    view.drawIcon = request->drawIcon;
     PaintPanelList(window, g.left, g.listTop, panel, &s->columns, surfaces, colors, &view);
 
     // 3-D lines round the title row and the list.

@@ -48,6 +48,7 @@ struct PanelPaintRequest {
     int backgroundSurface, backgroundX, backgroundY;
     HDC titleSurface;
     PanelTitleView titles;  // hot title and scroll are taken from the state and panel
+    RowIconDrawer drawIcon;
 };
 // Title row and list to the window context; the state's geometry must be set.
 void PaintPanel(HDC window, Panel* panel, const PaintSurfaces* surfaces, const PanelColors* colors,
