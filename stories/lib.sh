@@ -29,6 +29,10 @@ skip() { echo "SKIP: $1: $2 not built"; skipped=$((skipped + 1)); }
 run_story() {
   story=$1 step="start" failed_here=0
   echo "story: $story"
+  # After a failed story the next one starts Fyx again.
+  if [ "$story" != setup ] && { [ -z "$fyx_pid" ] || ! kill -0 "$fyx_pid" 2>/dev/null; }; then
+    start_fyx || { fail "Fyx did not start again"; failed=$((failed + 1)); return; }
+  fi
   if "story_$story" && [ $failed_here = 0 ]; then
     passed=$((passed + 1))
   else

@@ -40,8 +40,11 @@ k() { keys "$fyx_window" "$@"; sleep 0.4; }
 pixel() {  # x y: the colour there now, as #RRGGBB
   import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
 }
-# The cursor on the entry whose name starts so: from the top, quick search.
-to_entry() { k Home; for c in $(echo "$1" | sed 's/./& /g'); do k "$c"; done; }
+# Quick search jumps to the next name with that first letter: from the top,
+# the letter pressed count times.
+to_entry() {  # letter [count]
+  k Home; i=0; while [ $i -lt "${2:-1}" ]; do k "$1"; i=$((i + 1)); done
+}
 # The first visible window other than the main window: a dialog or a tool.
 other_window() {
   for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
@@ -82,7 +85,7 @@ story_setup() {
 }
 
 story_browse() {
-  step="quick search d, Enter"; to_entry do; k Return
+  step="quick search d, Enter"; to_entry d; k Return
   step="F7 inside the folder"; k F7
   answer_line inside || return 1
   check "docs/inside made" test -d "$L/docs/inside" || return 1
@@ -97,10 +100,10 @@ story_browse() {
 # Insert on one file, a group by extension from the Select menu, F5 with the
 # dialog confirmed: the copy tool shows and ends, the right panel has them.
 story_select_and_copy() {
-  step="Insert on todo.txt"; to_entry to; k Insert
+  step="Insert on todo.txt"; to_entry t; k Insert
   step="Select > Select > Group"; at "$MENU_SELECT"; sleep 0.5
-  xdotool key Down Right; sleep 0.3; xdotool key Down Down Down Return; sleep 0.6
-  answer_line '*.jpg' || return 1
+  xdotool mousemove 120 50; sleep 0.6; xdotool mousemove 260 50 mousemove 280 108 click 1; sleep 0.6
+  answer_line jpg || return 1
   shot select
   step="F5 on the selection"; k F5
   d=$(dialog) || { fail "no copy dialog"; return 1; }
@@ -116,7 +119,7 @@ story_select_and_copy() {
 
 # F5 on the file under the cursor, a large one: the tool window is seen.
 story_copy_single() {
-  step="F5 on video.bin"; to_entry vi; k F5
+  step="F5 on video.bin"; to_entry v; k F5
   d=$(dialog) || { fail "no copy dialog"; return 1; }
   keys "$d" Return
   check "$step" watch_tool fyxmover 60 || return 1
@@ -127,14 +130,14 @@ story_copy_single() {
 }
 
 story_move() {
-  step="Insert keep1 and keep2, F6"; to_entry keep; k Insert Insert
+  step="Insert keep1 and keep2, F6"; to_entry k; k Insert Insert
   k F6; d=$(dialog) || { fail "no move dialog"; return 1; }
   keys "$d" Return
   check "$step" watch_tool fyxmover 20 || return 1; sleep 1
   for f in keep1.dat keep2.dat; do
     check "$f moved" test -f "$R/$f" -a ! -e "$L/$f" || return 1
   done
-  step="F6 on single.dat"; to_entry si; k F6
+  step="F6 on single.dat"; to_entry s; k F6
   d=$(dialog) || { fail "no move dialog"; return 1; }
   keys "$d" Return
   check "$step" watch_tool fyxmover 20 || return 1; sleep 1
@@ -150,7 +153,7 @@ story_make_directory() {
 }
 
 story_rename() {
-  step="F2 on old.txt"; to_entry ol; k F2
+  step="F2 on old.txt"; to_entry o; k F2
   answer_line 'renamed.txt' || return 1
   check "renamed" test -f "$L/renamed.txt" -a ! -e "$L/old.txt" || return 1
   shot rename
@@ -158,7 +161,7 @@ story_rename() {
 
 # F8 asks (the recycle bin box off by the settings): gone for good.
 story_delete_for_good() {
-  step="F8 on renamed.txt"; to_entry ren; k F8
+  step="F8 on renamed.txt"; to_entry r; k F8
   d=$(dialog) || { fail "no delete dialog"; return 1; }
   shot delete-dialog
   keys "$d" Return
@@ -170,7 +173,7 @@ story_delete_for_good() {
 
 # Shift+F8 sends it to the recycle bin (the XDG trash under wine).
 story_delete_to_recycle_bin() {
-  step="Shift+F8 on trash.txt"; to_entry tr; k shift+F8
+  step="Shift+F8 on trash.txt"; to_entry t 2; k shift+F8
   i=0 seen=0
   while [ $i -lt 100 ]; do
     [ -e "$L/trash.txt" ] || break
