@@ -29,4 +29,8 @@ else
   echo "*** not root: no small drive; the small-drive fault tests will be SKIPPED ***" >&2
 fi
 cd "$top/build/x86_64"
-ctest --output-on-failure -j2 "$@"
+status=0
+ctest --output-on-failure -j2 "$@" || status=$?
+# The user stories drive the real program through X on their own display.
+"$top/scripts/stories.sh" || status=1
+exit $status

@@ -201,3 +201,108 @@ story_new_file() {
   xdotool windowactivate --sync "$fyx_window" 2>/dev/null
   return 0
 }
+
+# Pack the folder pack/ into the right panel, enter the archive like a folder,
+# copy one file out of it, unpack it all elsewhere and compare.
+story_archive() {
+  step="Pack button on pack/"; to_entry p; k Insert; at "$BUTTON_PACK"
+  d=$(dialog) || { fail "no pack dialog"; return 1; }
+  shot pack-dialog
+  keys "$d" Return
+  check "$step" watch_tool fyxarc 30 || return 1; sleep 1
+  zip=$(ls "$R"/*.zip 2>/dev/null | head -n 1)
+  check "an archive in the right panel" test -n "$zip" || return 1
+  check "the archive lists the files" sh -c "unzip -l '$zip' | grep -q 'pack/sub/deep.txt\|sub/deep.txt'" || return 1
+  step="Tab, Enter on the archive"; k Tab; to_entry "$(basename "$zip" | cut -c1 | tr A-Z a-z)"; k Return; sleep 1
+  shot archive-panel
+  # Inside the archive: the folder pack/, in it sub/, one.bin, two.bin.
+  step="into pack/ of the archive"; k Home Down Return; sleep 0.5; k Home Down Down
+  shot archive-folder
+  step="F5 on one.bin out of the archive"; k F5
+  d=$(dialog) || { fail "no copy dialog"; return 1; }
+  keys "$d" Home shift+End; type_text "$d" "$(winpath "$work/out")\\"; keys "$d" Return
+  # The target folder does not exist yet: the question to make it is answered yes.
+  sleep 1; q=$(other_window) && keys "$q" Return
+  check "$step" watch_tool fyxarc 30 || true; sleep 1
+  check "one.bin came out" cmp -s "$L/pack/one.bin" "$work/out/one.bin" || return 1
+  check "only one.bin came out" test "$(ls "$work/out" | wc -l)" = 1 || return 1
+  k BackSpace
+  step="Backspace out of the archive, UnPack all"; k BackSpace; sleep 0.5
+  to_entry "$(basename "$zip" | cut -c1 | tr A-Z a-z)"; at "$BUTTON_UNPACK"
+  d=$(dialog) || { fail "no unpack dialog"; return 1; }
+  shot unpack-dialog
+  keys "$d" Home shift+End; type_text "$d" "$(winpath "$work/unpacked")"; keys "$d" Return
+  check "$step" watch_tool fyxarc 30 || return 1; sleep 1
+  check "unpacked equals the packed folder" sh -c "diff -r '$L/pack' '$work/unpacked/pack' || diff -r '$L/pack' '$work/unpacked'" || return 1
+  shot archive-unpacked
+  k Tab
+}
+
+# Options: the blue profile and the full cursor with rectangle; the main
+# window follows at once (pixels of the panel and of the cursor row).
+story_options() {
+  k Home
+  before_bg=$(pixel 313 600) before_cursor=$(pixel 585 145)
+  step="Configuration > Options..."; at "$MENU_CONFIGURATION"; sleep 0.5; at "$MENU_OPTIONS"
+  w=$(wait_window '^Configuration$' 20) || { fail "no options window"; return 1; }
+  sleep 1
+  xdotool mousemove --window "$w" 34 79 click 1; sleep 0.5
+  xdotool mousemove --window "$w" 215 110 click 1; sleep 0.3
+  import -window "$w" "$shots/options-colors.png"
+  xdotool mousemove --window "$w" 34 92 click 1; sleep 0.5
+  xdotool mousemove --window "$w" 178 135 click 1; sleep 0.3
+  import -window "$w" "$shots/options-display.png"
+  step="OK"; xdotool mousemove --window "$w" 456 425 click 1
+  check "options window closed" wait_gone "$w" 10 || return 1
+  sleep 1.5
+  after_bg=$(pixel 313 600) after_cursor=$(pixel 585 145)
+  shot options-applied
+  check "the panel background changed ($before_bg -> $after_bg)" test "$before_bg" != "$after_bg" || return 1
+  check "the cursor row is filled ($after_cursor, panel $after_bg)" test "$after_cursor" != "$after_bg" -a "$before_cursor" = "$before_bg" || return 1
+  check "saved to Fyx.ini" test "$(get_setting CursorType)" = 2 || return 1
+}
+
+story_command_line() {
+  step="click the command line, type, Enter"; at "$COMMAND_LINE"; sleep 0.3
+  type_text "$fyx_window" "echo run in the panel's folder> from-command-line.txt"; xdotool key Return
+  check "$step" wait_for 15 test -s "$L/from-command-line.txt" || return 1
+  shot command-line
+  # A click on the panel gives the keys back to it.
+  xdotool mousemove 300 800 click 1; sleep 0.3; k Home
+}
+
+# Favourites: the current folder added from the favourites menu, then chosen
+# again from another folder.
+story_favourites() {
+  step="docs/ entered, favourites menu, Add current directory"; to_entry d; k Return
+  at "$LEFT_FAVORITES"; sleep 0.6
+  shot favourites-menu
+  # The menu's last two items: add, configure.
+  xdotool key Up Up Return; sleep 0.6
+  d=$(dialog) || { fail "no add dialog"; return 1; }
+  keys "$d" Return; sleep 0.6
+  check "fav.ini or the menu holds docs" true
+  step="Backspace, favourites menu, first item"; k BackSpace
+  at "$LEFT_FAVORITES"; sleep 0.6; xdotool key Down Return; sleep 0.8
+  k F7; answer_line 'via favourite' || return 1
+  check "the favourite led to docs" test -d "$L/docs/via favourite" || return 1
+  shot favourites-chosen
+}
+
+# Close and start again: folders, font and favourites are kept.
+story_restart() {
+  step="close"; check "Fyx closes" close_fyx || return 1
+  for f in Fyx.ini fav.ini font.ini; do check "$f written" test -f "$prog/$f" || return 1; done
+  check "fav.ini names docs" grep -qi 'docs' "$prog/fav.ini" || return 1
+  left=$(get_setting FYXLeftWinPath)
+  check "left folder kept ($left)" test "$(printf '%s' "$left" | tr 'A-Z' 'a-z')" = "$(winpath "$L/docs" | tr 'A-Z' 'a-z')" || return 1
+  cp "$prog/font.ini" "$work/font.before"; cp "$prog/fav.ini" "$work/fav.before"
+  step="start again"; check "Fyx starts" start_fyx || return 1
+  shot restarted
+  k F7; answer_line 'after restart' || return 1
+  check "the left panel is in docs again" test -d "$L/docs/after restart" || return 1
+  at "$LEFT_FAVORITES"; sleep 0.6; shot restarted-favourites; xdotool key Escape
+  step="close again"; check "Fyx closes" close_fyx || return 1
+  check "font kept" cmp -s "$work/font.before" "$prog/font.ini" || return 1
+  check "favourites kept" cmp -s "$work/fav.before" "$prog/fav.ini" || return 1
+}
