@@ -72,7 +72,7 @@ start_fyx() {
 # Closes Fyx as a user does: Alt+F4, and OK to the close question if asked.
 close_fyx() {
   xdotool windowactivate --sync "$fyx_window" 2>/dev/null || true
-  xdotool key --window "$fyx_window" alt+F4
+  xdotool windowfocus --sync "$fyx_window" 2>/dev/null; xdotool key alt+F4
   i=0
   while kill -0 "$fyx_pid" 2>/dev/null; do
     sleep 0.5; i=$((i + 1))
@@ -80,7 +80,7 @@ close_fyx() {
     if [ -n "$question" ]; then
       # Cancel is the default button: go to OK first.
       xdotool windowactivate --sync "$question" 2>/dev/null || true
-      xdotool key --window "$question" shift+Tab Return
+      xdotool windowfocus --sync "$question" 2>/dev/null; xdotool key shift+Tab Return
     fi
     [ $i -lt 40 ] || { echo "screenshots.sh: Fyx did not close"; exit 1; }
   done
@@ -114,16 +114,26 @@ picture_main_window() {
   start_fyx
   # The cursor a few rows down, on a file, as in everyday use.
   xdotool windowactivate --sync "$fyx_window" 2>/dev/null || true
-  xdotool key --window "$fyx_window" Down Down Down Down Down Insert Insert
+  xdotool windowfocus --sync "$fyx_window" 2>/dev/null; xdotool key Down Down Down Down Down Insert Insert
   sleep 1
   shot main-window.png
   close_fyx
 }
 
-# Hooks for the pictures of programs still being finished: each makes its
-# picture once the program can be driven to that state.
+# Hook still open: a tool at work. The copy tool's window is found by its
+# class while it copies, but a picture of the screen taken then does not show
+# it yet; the picture comes once that is understood.
 picture_tool_at_work() { echo "not made yet: a tool at work (tool-at-work.png)"; }
-picture_archive_panel() { echo "not made yet: an archive panel (archive-panel.png)"; }
+# The left panel inside letters.zip, entered with Enter like a folder.
+picture_archive_panel() {
+  start_fyx
+  xdotool windowfocus --sync "$fyx_window" 2>/dev/null || true
+  xdotool key --delay 80 Home l l Return; sleep 1.5
+  shot archive-panel.png
+  close_fyx
+}
+# Hook still open: the options program (merged on a helper branch; its
+# picture comes with the README update).
 picture_options() { echo "not made yet: the options program (options.png)"; }
 
 picture_main_window

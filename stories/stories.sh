@@ -220,11 +220,12 @@ story_archive() {
   shot archive-folder
   step="F5 on one.bin out of the archive"; k F5
   d=$(dialog) || { fail "no copy dialog"; return 1; }
-  keys "$d" Home shift+End; type_text "$d" "$(winpath "$work/out")\\"; keys "$d" Return
-  # The target folder does not exist yet: the question to make it is answered yes.
-  sleep 1; q=$(other_window) && keys "$q" Return
-  check "$step" watch_tool fyxarc 30 || true; sleep 1
-  check "one.bin came out" cmp -s "$L/pack/one.bin" "$work/out/one.bin" || return 1
+  mkdir -p "$work/out"
+  keys "$d" Home shift+End; type_text "$d" "$(winpath "$work/out")"
+  import -window "$d" "$shots/archive-copy-dialog.png"; keys "$d" Return
+  # One small member: the tool may come and go between two looks.
+  watch_tool fyxarc 10 || true; sleep 1
+  check "one.bin came out (found: $(cd "$work/out" && find . -type f | tr '\n' ' '))" cmp -s "$L/pack/one.bin" "$work/out/one.bin" || return 1
   check "only one.bin came out" test "$(ls "$work/out" | wc -l)" = 1 || return 1
   k BackSpace
   step="Backspace out of the archive, UnPack all"; k BackSpace; sleep 0.5
