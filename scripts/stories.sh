@@ -37,5 +37,6 @@ fyx_start_xvfb
 "$build/wine-run.sh" cmd /c exit >/dev/null 2>&1 </dev/null || true
 
 for s in $STORIES; do run_story "$s"; done
-echo "stories: $passed passed, $failed failed, $skipped skipped (pictures in $shots)"
+echo "pictures of the stories: $shots"
+echo "stories: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" = 0 ]
