@@ -21,6 +21,7 @@ class WindowHost : public ArcHost {
 public:
     explicit WindowHost(ArcTool* t) : t_(t) {}
     int AskOverwrite(DialogData* data) override {
+        Flush();
         DialogResult result;
         memset(&result, 0, sizeof result);
         data->owner = t_->frame.window;
@@ -28,6 +29,7 @@ public:
         return int(result.answer);
     }
     int AskPassword(DialogData* data, wchar_t text[260]) override {
+        Flush();
         DialogResult result;
         memset(&result, 0, sizeof result);
         data->owner = t_->frame.window;
@@ -36,6 +38,7 @@ public:
         return int(result.answer);
     }
     int AskVolume(DialogData* data, wchar_t path[260]) override {
+        Flush();
         DialogResult result;
         memset(&result, 0, sizeof result);
         data->owner = t_->frame.window;
@@ -45,9 +48,11 @@ public:
     }
     int Ask4B(int type, const wchar_t* title, const wchar_t* label1, const wchar_t* label2, const wchar_t* text1,
               const wchar_t* text2) override {
+        Flush();
         return FYXASK_Create4BDialogStandard(type, t_->frame.window, title, label1, label2, text1, text2);
     }
     void ShowError(const wchar_t* text) override {
+        Flush();
         ToolMessage(&t_->frame, text, Line(286), MB_OK | MB_ICONERROR);
     }
     void Changed(unsigned parts) override {
@@ -57,8 +62,9 @@ public:
             ToolShowLine(&t_->frame, kLineTarget, job.targetLine);
             ToolShowLine(&t_->frame, kLineAction, Line(job.actionLine));
         }
-        if (parts & kPartFileBar) Show(&t_->fileBar, job.fileBar, job.fileValues, job.filePercent);
-        if (parts & kPartTotalBar) Show(&t_->totalBar, job.totalBar, job.totalValues, job.totalPercent);
+        if (parts & kPartFileBar) Show(&t_->fileBar, job.fileBar, job.fileValues, job.filePercent, &fileShown_);
+        if (parts & kPartTotalBar)
+            Show(&t_->totalBar, job.totalBar, job.totalValues, job.totalPercent, &totalShown_);
     }
     void SetTitle(const wchar_t* text) override { ToolShowTitle(&t_->frame, text); }
     void SafePoint() override {
@@ -77,13 +83,33 @@ public:
     }
 
 private:
-    static void Show(ProgressBar* bar, const BarFigures& figures, bool values, bool percent) {
+    // What a bar showed when it was last repainted.
+    struct Shown {
+        double total = -1;
+        bool values = false, percent = false;
+        DWORD tick = 0;
+    };
+    // The figures always; a repaint when the bar's total or texts changed, or
+    // 40 ms after the last one: callbacks come per data block, and painting
+    // each of them would keep the window thread busy beside the worker.
+    static void Show(ProgressBar* bar, const BarFigures& figures, bool values, bool percent, Shown* shown) {
         ProgressBarShow(bar, figures);
         bar->showValues = values;
         bar->showPercent = percent;
+        DWORD now = GetTickCount();
+        if (figures.total == shown->total && values == shown->values && percent == shown->percent &&
+            now - shown->tick < 40)
+            return;
+        *shown = {figures.total, values, percent, now};
         ProgressBarInvalidate(bar);
     }
+    // Before a question or a box the bars show the last figures.
+    void Flush() {
+        fileShown_.tick = totalShown_.tick = GetTickCount() - 1000;
+        Changed(kPartFileBar | kPartTotalBar);
+    }
     ArcTool* t_;
+    Shown fileShown_, totalShown_;
 };
 
 ArcTool* ToolOf(ToolFrame* frame) { return static_cast<ArcTool*>(frame->tool); }
@@ -150,6 +176,11 @@ void OnPaint(ArcTool* t, HWND window) {
     HDC dc = BeginPaint(window, &ps);
     ProgressBarPaint(&t->fileBar, dc);
     ProgressBarPaint(&t->totalBar, dc);
+    // A bar's repaint leaves the lines alone: shortening the paths measures text.
+    if (ps.rcPaint.top >= 65) {
+        EndPaint(window, &ps);
+        return;
+    }
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     HBRUSH faceBrush = CreateSolidBrush(face);
     DrawPath(t, dc, faceBrush, t->frame.lines[kLineSource], 15);

@@ -47,6 +47,9 @@ LARGE_INTEGER Now() {
     return t;
 }
 
+// A measure counts only when the whole tree came out.
+bool Complete(const std::wstring& folder) { return fyxtest::FolderNames(folder).size() == size_t(kFiles); }
+
 double Bare(const fyxtest::ProgramFolder& folder, const std::wstring& args) {
     LARGE_INTEGER a = Now();
     fyxtest::Process p;
@@ -120,23 +123,42 @@ int wmain() {
     Report("pack 200 MB into a ZIP", toolZip, bareZip);
 
     // Unpacking the ZIP.
+    fyxtest::MakeFolder(work.File(L"bare"));
     double bareUnzip = Bare(folder, L"unzip \"" + arch + L"\\bare.zip\" \"" + work.File(L"bare") + L"\"");
+    if (!Complete(work.File(L"bare"))) bareUnzip = -1;
     RemoveTree(work.File(L"bare"));
     fyxtest::MakeFolder(work.File(L"tool"));
     PluginParams unzip = driver.Request(2, 8, arch, L"bare.zip", work.File(L"tool"));
     unzip.totalSize = uint64_t(kFiles) * kFileSize;
     double toolUnzip = Tool(&driver, unzip);
+    if (!Complete(work.File(L"tool"))) toolUnzip = -1;
     RemoveTree(work.File(L"tool"));
     Report("unpack the ZIP", toolUnzip, bareUnzip);
+
+    // Start and end alone: one small file, so the figures above can be read
+    // as fixed cost plus work.
+    std::wstring small = work.File(L"small");
+    fyxtest::MakeFolder(small);
+    fyxtest::WriteFileBytes(small + L"\\tiny.txt", "tiny");
+    Bare(folder, L"zip \"" + small + L"\" \"" + arch + L"\\tiny.zip\" tiny.txt");
+    fyxtest::MakeFolder(work.File(L"bare"));
+    double bareTiny = Bare(folder, L"unzip \"" + arch + L"\\tiny.zip\" \"" + work.File(L"bare") + L"\"");
+    RemoveTree(work.File(L"bare"));
+    fyxtest::MakeFolder(work.File(L"tool"));
+    double toolTiny = Tool(&driver, driver.Request(2, 8, arch, L"tiny.zip", work.File(L"tool")));
+    RemoveTree(work.File(L"tool"));
+    Report("unpack a one-file ZIP", toolTiny, bareTiny);
 
     // Unpacking the stored RAR.
     fyxtest::MakeFolder(work.File(L"bare"));
     double bareUnrar = Bare(folder, L"unrar \"" + arch + L"\\stored.rar\" \"" + work.File(L"bare") + L"\"");
+    if (!Complete(work.File(L"bare"))) bareUnrar = -1;
     RemoveTree(work.File(L"bare"));
     fyxtest::MakeFolder(work.File(L"tool"));
     PluginParams unrar = driver.Request(2, 8, arch, L"stored.rar", work.File(L"tool"));
     unrar.totalSize = uint64_t(kFiles) * kFileSize;
     double toolUnrar = Tool(&driver, unrar);
+    if (!Complete(work.File(L"tool"))) toolUnrar = -1;
     RemoveTree(work.File(L"tool"));
     Report("unpack the stored RAR", toolUnrar, bareUnrar);
     return 0;

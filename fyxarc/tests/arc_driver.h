@@ -21,11 +21,13 @@ struct ListItem {
 };
 
 // One answer to a dialog the tool shows: the dialog must contain `expect`
-// among its texts; `edit` (when set) goes into its edit field first.
+// among its texts; `edit` (when set) goes into its edit field first; `shot`
+// (when set) names a picture of the dialog taken before the answer.
 struct Answer {
     const wchar_t* expect;
     int button;
     const wchar_t* edit = nullptr;
+    const wchar_t* shot = nullptr;
 };
 
 class ArcDriver {

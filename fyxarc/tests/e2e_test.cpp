@@ -181,7 +181,9 @@ TEST_F(ArcProgram, ListedArchivesIntoSeparateFoldersAgainstTheirManifests) {
             uint64_t size;
             uint32_t crc = Crc(full, &size);
             EXPECT_EQ(uint64_t(e.size), size) << e.name;
-            if (e.crc) EXPECT_EQ(e.crc, crc) << e.name;
+            if (e.crc) {
+                EXPECT_EQ(e.crc, crc) << e.name;
+            }
             ++checked;
         }
     }
@@ -194,7 +196,9 @@ TEST_F(ArcProgram, ListedArchivesIntoSeparateFoldersAgainstTheirManifests) {
             uint64_t size;
             uint32_t crc = Crc(fyxtest::JoinPath(folder, e.name), &size);
             EXPECT_EQ(e.unpacked, size) << e.name.c_str();
-            if (e.hasCrc) EXPECT_EQ(e.crc, crc) << e.name.c_str();
+            if (e.hasCrc) {
+                EXPECT_EQ(e.crc, crc) << e.name.c_str();
+            }
             ++checked;
         }
     }
@@ -258,7 +262,7 @@ TEST_F(ArcProgram, PasswordsRightWrongAllAndSkip) {
         // Skip, then the right password for the next file.
         {"rar", rar, {{kPasswordText, kSkip}, {kPasswordText, kPasswordOk, L"password2"}},
          {L"a.txt", L"c.txt", L"d.txt"}},
-        {"rar", rar, {{kPasswordText, kPasswordOk, L"wrong"}, {box, IDOK}}, {L"a.txt"}},
+        {"rar", rar, {{kPasswordText, kPasswordOk, L"wrong"}, {box, IDOK, nullptr, L"fyxarc_error_box"}}, {L"a.txt"}},
         // The same password for all: d.txt fails with it, unasked.
         {"rar", rar, {{kPasswordText, kPasswordAll, L"password"}, {box, IDOK}}, {L"a.txt", L"b.txt", L"c.txt"}},
         // Encrypted headers of both generations ask at the open.
@@ -288,10 +292,11 @@ TEST_F(ArcProgram, PasswordsRightWrongAllAndSkip) {
         EXPECT_TRUE(driver.Run(c.answers, &unexpected));
         EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? L"" : unexpected[0]).c_str();
         std::vector<std::wstring> names = fyxtest::FolderNames(out.path());
-        if (strstr(c.file, "_encryption_header") || strstr(c.file, "encrypted_filenames"))
+        if (strstr(c.file, "_encryption_header") || strstr(c.file, "encrypted_filenames")) {
             EXPECT_FALSE(names.empty());
-        else
+        } else {
             EXPECT_EQ(c.names, names);
+        }
         shot = true;
     }
 }
@@ -324,7 +329,9 @@ TEST_F(ArcProgram, MovedVolumeChosenOrCancelled) {
     EXPECT_GT(all.size(), part.size());
     for (const std::wstring& e : part) {
         // What a refused run kept is whole: the same as in the chosen run.
-        if (e.back() != L'\\') EXPECT_NE(all.end(), std::find(all.begin(), all.end(), e)) << e.c_str();
+        if (e.back() != L'\\') {
+            EXPECT_NE(all.end(), std::find(all.begin(), all.end(), e)) << e.c_str();
+        }
     }
 }
 
@@ -388,7 +395,9 @@ TEST_F(ArcCancel, RarUnpackNoGoesOnYesStopsWithWholeFiles) {
         EXPECT_EQ(yes ? names.size() < 4 : names.size() == 4, true) << names.size();
         for (size_t i = 0; i < items.size(); ++i) {
             std::wstring file = out + L"\\" + Wide(items[i].name);
-            if (fyxtest::FileExists(file)) EXPECT_TRUE(fyxtest::FileBytes(file) == items[i].content) << i;
+            if (fyxtest::FileExists(file)) {
+                EXPECT_TRUE(fyxtest::FileBytes(file) == items[i].content) << i;
+            }
         }
     }
 }
@@ -419,7 +428,9 @@ TEST_F(ArcCancel, ZipUnpackAndPackKeepTheOverwrittenFileAndTheArchive) {
         bool oneNew = one == Noise(24 << 20, 1);
         EXPECT_TRUE(one == "keep me" || oneNew);
         bool twoThere = fyxtest::FileExists(out.File(L"two.bin"));
-        if (twoThere) EXPECT_TRUE(fyxtest::FileBytes(out.File(L"two.bin")) == Noise(24 << 20, 2));
+        if (twoThere) {
+            EXPECT_TRUE(fyxtest::FileBytes(out.File(L"two.bin")) == Noise(24 << 20, 2));
+        }
         EXPECT_EQ(twoThere ? 2u : 1u, fyxtest::FolderNames(out.path()).size());
         EXPECT_EQ(!yes, oneNew && twoThere);
     }
@@ -522,7 +533,9 @@ TEST_F(ArcProgram, HostileNamesWriteNothingOutsideTheTarget) {
         EXPECT_EQ(std::vector<std::wstring>{L"inner"}, fyxtest::FolderNames(work.path()));
         EXPECT_FALSE(fyxtest::FileExists(drivePath));
         EXPECT_FALSE(fyxtest::FileExists(L"C:\\x"));
-        if (m.kind == 8 && m.operation == 3) EXPECT_TRUE(fyxtest::FileExists(target + L"\\ok.txt"));
+        if (m.kind == 8 && m.operation == 3) {
+            EXPECT_TRUE(fyxtest::FileExists(target + L"\\ok.txt"));
+        }
     }
     EXPECT_EQ(4u, fyxtest::FolderNames(src).size());
 }
