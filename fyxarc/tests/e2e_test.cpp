@@ -349,11 +349,19 @@ class ArcCancel : public ArcProgram {
 protected:
     // Starts the request, presses the window's Cancel as soon as it shows and
     // answers the question; false when the question never came.
+    // Without a picture the click comes before the worker's first callback,
+    // where it then waits; with one, once the title shows progress.
     bool StartAndCancel(const PluginParams& p, bool yes, const wchar_t* shot, bool escape = false) {
         if (!driver.Start(p)) return false;
         HWND window = driver.ToolWindow();
         if (!window) return false;
-        driver.Pump(150);
+        // The window is found while it is still being made: wait for its button.
+        for (int i = 0; i < 1000 && !(GetDlgItem(window, 1) && IsWindowVisible(window)); ++i) driver.Pump(2);
+        for (int i = 0; shot && i < 2000; ++i) {
+            std::wstring title = fyxtest::WindowText(window);
+            if (title.find(L'%') != std::wstring::npos && title.compare(0, 2, L"0%") != 0) break;
+            driver.Pump(5);
+        }
         // The Cancel button, or Esc through the tool's accelerator table.
         if (escape)
             PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -404,13 +412,13 @@ TEST_F(ArcCancel, RarUnpackNoGoesOnYesStopsWithWholeFiles) {
 
 TEST_F(ArcCancel, ZipUnpackAndPackKeepTheOverwrittenFileAndTheArchive) {
     std::wstring src = Fresh(L"src"), arch = Fresh(L"arch");
-    fyxtest::WriteFileBytes(src + L"\\one.bin", Noise(24 << 20, 1));
-    fyxtest::WriteFileBytes(src + L"\\two.bin", Noise(24 << 20, 2));
+    fyxtest::WriteFileBytes(src + L"\\one.bin", Noise(4 << 20, 1));
+    fyxtest::WriteFileBytes(src + L"\\two.bin", Noise(4 << 20, 2));
     PluginParams pack = driver.Request(4, 0, src, L"c.zip", arch);
     driver.WriteList(&pack, {{false, L"one.bin"}, {false, L"two.bin"}}, true);
     ASSERT_TRUE(RunRequest(pack).empty());
     std::string archive = fyxtest::FileBytes(arch + L"\\c.zip");
-    ASSERT_GT(archive.size(), 48u << 20);
+    ASSERT_GT(archive.size(), 8u << 20);
 
     // Unpack over an existing one.bin, answered No, then Yes.
     for (bool yes : {false, true}) {
@@ -418,25 +426,28 @@ TEST_F(ArcCancel, ZipUnpackAndPackKeepTheOverwrittenFileAndTheArchive) {
         fyxtest::TempDir out;
         fyxtest::WriteFileBytes(out.File(L"one.bin"), "keep me");
         PluginParams p = driver.Request(2, 8, arch, L"c.zip", out.path(), 1);
-        p.totalSize = 48 << 20;
+        p.totalSize = 8 << 20;
         ASSERT_TRUE(StartAndCancel(p, yes, nullptr));
         std::vector<std::wstring> unexpected;
         EXPECT_TRUE(driver.Run({}, &unexpected));
         EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? L"" : unexpected[0]).c_str();
         // Each file is whole or absent: the old one.bin, or the new one; nothing partial beside.
         std::string one = fyxtest::FileBytes(out.File(L"one.bin"));
-        bool oneNew = one == Noise(24 << 20, 1);
+        bool oneNew = one == Noise(4 << 20, 1);
         EXPECT_TRUE(one == "keep me" || oneNew);
         bool twoThere = fyxtest::FileExists(out.File(L"two.bin"));
         if (twoThere) {
-            EXPECT_TRUE(fyxtest::FileBytes(out.File(L"two.bin")) == Noise(24 << 20, 2));
+            EXPECT_TRUE(fyxtest::FileBytes(out.File(L"two.bin")) == Noise(4 << 20, 2));
         }
         EXPECT_EQ(twoThere ? 2u : 1u, fyxtest::FolderNames(out.path()).size());
         EXPECT_EQ(!yes, oneNew && twoThere);
+        if (yes) {
+            EXPECT_EQ("keep me", one);  // stopped before it was written over
+        }
     }
 
     // Update the archive with a changed file, cancelled with Yes: the archive stays as it was.
-    fyxtest::WriteFileBytes(src + L"\\two.bin", Noise(24 << 20, 3));
+    fyxtest::WriteFileBytes(src + L"\\two.bin", Noise(4 << 20, 3));
     PluginParams update = driver.Request(4, 0, src, L"c.zip", arch);
     driver.WriteList(&update, {{false, L"one.bin"}, {false, L"two.bin"}}, true);
     ASSERT_TRUE(StartAndCancel(update, true, nullptr));
