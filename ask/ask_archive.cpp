@@ -166,7 +166,8 @@ BOOL RunArchiveQuestion(int templateId, HWND owner, const DialogData* data, Dial
     if (AskRunDialog(templateId, owner, proc) <= 0) g_ask.answer = ASK_CANCEL;
     result->answer = g_ask.answer;
     if (g_ask.answer == ASK_CANCEL) return FALSE;
-    if (returnsText) AskCopyText(result->text, g_ask.text);
+    // Skip answers carry no text: the caller's stays as it was.
+    if (returnsText && (g_ask.answer == ASK_OK || g_ask.answer == ASK_ALL)) AskCopyText(result->text, g_ask.text);
     return TRUE;
 }
 

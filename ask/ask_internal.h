@@ -10,10 +10,10 @@ enum { ASK_TEXT_MAX = 259 };
 
 // The one set of dialog state; every call overwrites it.
 struct AskState {
-    DialogData data;   // the caller's block, texts cut to fit
-    uint32_t flags;    // option bits as ticked so far
-    uint32_t answer;   // the answer recorded last
-    int type;          // four-button question: button order
+    DialogData data;  // the caller's block, texts cut to fit
+    uint32_t flags;   // option bits as ticked so far
+    uint32_t answer;  // the answer recorded last
+    int type;         // four-button question: button order
     wchar_t text[260];
     wchar_t text2[260];
 };

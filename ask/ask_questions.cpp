@@ -68,7 +68,7 @@ const struct {
     unsigned line;
     uint32_t answer;
 } kOverwriteButtons[] = {
-    {IDOK, 215, ASK_OVERWRITE},   {IDCANCEL, 216, ASK_OVERWRITE_ALL},       {IDC_SKIP, 217, ASK_SKIP},
+    {IDOK, 215, ASK_OVERWRITE},        {IDCANCEL, 216, ASK_OVERWRITE_ALL},      {IDC_SKIP, 217, ASK_SKIP},
     {IDC_SKIP_ALL, 218, ASK_SKIP_ALL}, {IDC_CANCEL_OVERWRITE, 219, ASK_CANCEL},
 };
 

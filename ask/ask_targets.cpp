@@ -86,8 +86,8 @@ INT_PTR CALLBACK TargetProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             return TRUE;
         default:
             if (HIWORD(wParam) == BN_CLICKED)
-                g_ask.flags = AskOptionClicked(dialog, g_target->options, g_target->optionCount, LOWORD(wParam),
-                                               g_ask.flags);
+                g_ask.flags =
+                    AskOptionClicked(dialog, g_target->options, g_target->optionCount, LOWORD(wParam), g_ask.flags);
             return TRUE;
         }
     }

@@ -155,7 +155,9 @@ bool CopyDirectoryFiles(MoverRun* run, const std::wstring& directory, const std:
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         if (!lstrcmpW(found.cFileName, L".") || !lstrcmpW(found.cFileName, L"..")) continue;
-        goOn = MoverCopyOneFile(run, Join(directory, found.cFileName).c_str(), Join(target, found.cFileName).c_str());
+        unsigned long long size = ((unsigned long long)found.nFileSizeHigh << 32) | found.nFileSizeLow;
+        goOn = MoverCopyOneFile(run, Join(directory, found.cFileName).c_str(), Join(target, found.cFileName).c_str(),
+                                size);
     } while (goOn && FindNextFileW(search, &found));
     FindClose(search);
     return goOn && !run->ended;
@@ -415,7 +417,7 @@ bool MoverCheckFreeSpace(MoverRun* run, unsigned long long needed) {
     }
 }
 
-bool MoverCopyOneFile(MoverRun* run, const wchar_t* source, const wchar_t* target) {
+bool MoverCopyOneFile(MoverRun* run, const wchar_t* source, const wchar_t* target, unsigned long long knownSize) {
     if (!run->started) {
         run->started = true;
         run->figures.countShown = true;
@@ -436,7 +438,7 @@ bool MoverCopyOneFile(MoverRun* run, const wchar_t* source, const wchar_t* targe
         DWORD error = Attempt(run, source, target);
         if (!error) {
             MoverAttemptDone(&run->decisions);
-            unsigned long long size = FYX_FSK_GetFileSize(target);
+            unsigned long long size = knownSize != FYX_FSK_UNREADABLE_SIZE ? knownSize : FYX_FSK_GetFileSize(target);
             MoverFileDone(&run->figures, size);
             run->unprotected = false;
             Publish(run);

@@ -57,8 +57,10 @@ void MoverRunInit(MoverRun* run, const PluginParams& request, const MoverHost& h
 void MoverRunWork(MoverRun* run);
 
 // Steps, exposed for tests.
-// Copies or moves one file; false when the run ends.
-bool MoverCopyOneFile(MoverRun* run, const wchar_t* source, const wchar_t* target);
+// Copies or moves one file; false when the run ends. `size`: the source's
+// size when the caller knows it (all ones: read after the copy).
+bool MoverCopyOneFile(MoverRun* run, const wchar_t* source, const wchar_t* target,
+                      unsigned long long size = ~0ull);
 // The two paths name one existing file (volume serial and file index).
 bool MoverSameFileObject(const wchar_t* a, const wchar_t* b);
 // Source and target of an item are one (also under another spelling, or a

@@ -35,6 +35,7 @@ int HostAskOverwrite(void* c, const wchar_t* target, const wchar_t* targetInfo, 
     lstrcpynW(data.text4, targetInfo, 260);
     lstrcpynW(data.text5, FYX_FSK_PathCompactPath(source, 350), 260);
     lstrcpynW(data.text6, sourceInfo, 260);
+    ToolFlushDisplay(&t->frame);
     if (!FYXASK_CreateFileOverwriteDialog(t->frame.window, &data, &result)) return ANSWER_CANCEL;
     return (int)result.answer;
 }
@@ -114,6 +115,7 @@ int HostAskDirectory(void* c, const wchar_t* directory, DWORD error) {
     MoverTool* t = ToolOf(c);
     wchar_t text[260];
     lstrcpynW(text, FYX_FSK_GetErrorStringFromSystem(error), 260);
+    ToolFlushDisplay(&t->frame);
     return FYXASK_Create4BDialogStandard(1, t->frame.window, MoverLine(119), MoverLine(147), MoverLine(292),
                                          directory, text);
 }
@@ -123,6 +125,7 @@ void HostWarnSelfTarget(void* c, const wchar_t* item) {
     wchar_t text[1024];
     _snwprintf(text, 1024, MoverLine(Moving(t) ? 262 : 264), item);
     text[1023] = 0;
+    ToolFlushDisplay(&t->frame);
     ToolMessage(&t->frame, text, MoverLine(Moving(t) ? 261 : 263), MB_OK | MB_ICONWARNING);
 }
 
@@ -140,9 +143,7 @@ void HostShowFigures(void* c, const MoverFigures* f) {
     t->fileBar.showValues = f->valuesShown;
     t->totalBar.showValues = f->valuesShown;
     t->countBar.showValues = f->countShown;
-    ProgressBarInvalidate(&t->fileBar);
-    ProgressBarInvalidate(&t->totalBar);
-    ProgressBarInvalidate(&t->countBar);
+    ToolShowBars(&t->frame);
 }
 
 void HostShowTitle(void* c, const wchar_t* text) {

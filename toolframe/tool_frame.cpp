@@ -35,6 +35,9 @@ void ToolFrameInit(ToolFrame* frame, HINSTANCE instance) {
     frame->barCount = 0;
     SetRectEmpty(&frame->lineArea);
     for (int i = 0; i < TOOL_LINES; i++) frame->lines[i][0] = 0;
+    frame->pendingMask = 0;
+    frame->barsPending = false;
+    frame->lastFlush = 0;
     frame->pauseRequested = 0;
     frame->cancelRequested = 0;
 }
@@ -63,6 +66,7 @@ void ToolFrameOwnBar(ToolFrame* frame, ProgressBar* bar) {
 static DWORD WINAPI WorkerThread(LPVOID parameter) {
     ToolFrame* frame = (ToolFrame*)parameter;
     frame->work(frame);
+    ToolFlushDisplay(frame);
     PostMessageW(frame->window, WM_FRAME_ENDED, 0, 0);
     return 0;
 }
@@ -139,8 +143,30 @@ static void PostText(ToolFrame* frame, UINT message, WPARAM index, const wchar_t
     if (copy && !PostMessageW(frame->window, message, index, (LPARAM)copy)) free(copy);
 }
 
+void ToolFlushDisplay(ToolFrame* frame) {
+    for (int i = 0; i < TOOL_LINES; i++)
+        if (frame->pendingMask & (1u << i)) PostText(frame, WM_FRAME_LINE, (WPARAM)i, frame->pendingLines[i]);
+    frame->pendingMask = 0;
+    if (frame->barsPending)
+        for (int i = 0; i < frame->barCount; i++) ProgressBarInvalidate(frame->bars[i]);
+    frame->barsPending = false;
+    frame->lastFlush = GetTickCount();
+}
+
+static void FlushWhenDue(ToolFrame* frame) {
+    if (GetTickCount() - frame->lastFlush >= TOOL_REDRAW_MS) ToolFlushDisplay(frame);
+}
+
 void ToolShowLine(ToolFrame* frame, int index, const wchar_t* text) {
-    if (index >= 0 && index < TOOL_LINES) PostText(frame, WM_FRAME_LINE, (WPARAM)index, text);
+    if (index < 0 || index >= TOOL_LINES) return;
+    lstrcpynW(frame->pendingLines[index], text ? text : L"", TOOL_TEXT);
+    frame->pendingMask |= 1u << index;
+    FlushWhenDue(frame);
+}
+
+void ToolShowBars(ToolFrame* frame) {
+    frame->barsPending = true;
+    FlushWhenDue(frame);
 }
 
 void ToolShowTitle(ToolFrame* frame, const wchar_t* text) { PostText(frame, WM_FRAME_TITLE, 0, text); }

@@ -10,8 +10,13 @@
 //                          tool's own worker state; it never touches a window
 //                          field directly: texts travel as posted copies
 //                          (ToolShowLine, ToolShowTitle), repaints as
-//                          invalidated rectangles, questions as modal dialogs
-//                          owned by the tool window (ToolAsk).
+//                          invalidated rectangles (ToolShowBars), questions as
+//                          modal dialogs owned by the tool window (ToolAsk).
+//                          Lines and bar repaints are merged: they reach the
+//                          window at most every TOOL_REDRAW_MS, so thousands of
+//                          small files do not cost thousands of paints;
+//                          ToolFlushDisplay sends what is pending at once (the
+//                          frame does so before each question and at the end).
 //   worker reads   cancelRequested and pauseRequested in ToolCheckpoint, its
 //                  own safe points (before each item, in progress routines).
 //
@@ -45,6 +50,7 @@ const UINT_PTR TOOL_START_TIMER = 1;
 const int TOOL_CANCEL_BUTTON = 1;
 const int TOOL_MINIMIZE_BUTTON = 2;
 const int TOOL_MAX_BARS = 4;
+const DWORD TOOL_REDRAW_MS = 100;
 
 struct ToolFrame;
 typedef void (*ToolWork)(ToolFrame* frame);
@@ -71,6 +77,12 @@ struct ToolFrame {
     bool ending;
     bool finished;              // the end routine ran
     wchar_t lines[TOOL_LINES][TOOL_TEXT];
+
+    // Worker only: what waits for the next merged repaint.
+    wchar_t pendingLines[TOOL_LINES][TOOL_TEXT];
+    unsigned pendingMask;
+    bool barsPending;
+    DWORD lastFlush;
 
     // Shared flags (one writer each, see above).
     std::atomic<int> pauseRequested;
@@ -111,6 +123,10 @@ void ToolRequestCancel(ToolFrame* frame);
 // from frame->lines), and a new window title.
 void ToolShowLine(ToolFrame* frame, int index, const wchar_t* text);
 void ToolShowTitle(ToolFrame* frame, const wchar_t* text);
+// Worker: the bars' figures changed (repaint of every bar handed to the frame).
+void ToolShowBars(ToolFrame* frame);
+// Worker: pending lines and bar repaints go to the window now.
+void ToolFlushDisplay(ToolFrame* frame);
 
 // A question dialog from a template, run modally over the tool window by the
 // worker: texts and button labels are set by control id, each button gives

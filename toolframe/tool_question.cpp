@@ -40,6 +40,7 @@ static INT_PTR CALLBACK QuestionProcedure(HWND dialog, UINT message, WPARAM wPar
 }
 
 int ToolAsk(ToolFrame* frame, const ToolQuestion* question) {
+    ToolFlushDisplay(frame);  // the window shows the file the question is about
     INT_PTR r = DialogBoxParamW(frame->instance, MAKEINTRESOURCEW(question->templateId), frame->window,
                                 QuestionProcedure, (LPARAM)question);
     return r > 0 ? (int)r : question->escapeAnswer;

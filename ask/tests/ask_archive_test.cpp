@@ -32,7 +32,7 @@ TEST_F(AskArchive, PasswordAnswersPerButton) {
         uint32_t answer;
         const wchar_t* text;  // NULL: the result's text is not written
     } cases[] = {
-        {IDOK, TRUE, ASK_OK, L"s3cret"}, {1014, TRUE, ASK_ALL, L"s3cret"}, {3, TRUE, ASK_SKIP, NULL},
+        {IDOK, TRUE, ASK_OK, L"s3cret"}, {1014, TRUE, ASK_ALL, L"s3cret"},    {3, TRUE, ASK_SKIP, NULL},
         {4, TRUE, ASK_SKIP_ALL, NULL},   {IDCANCEL, FALSE, ASK_CANCEL, NULL},
     };
     for (const auto& c : cases) {
@@ -56,10 +56,9 @@ TEST_F(AskArchive, PasswordAnswersPerButton) {
         EXPECT_EQ(c.answer, result.answer);
         EXPECT_STREQ(c.text ? c.text : L"untouched", result.text);
         EXPECT_TRUE(editFocused);
-        EXPECT_EQ((std::vector<std::wstring>{L"Unpack", L" File:", L"Password:",
-                                             L"This file is encrypted. Please enter password.",
-                                             L"C:\\archives\\secret.zip", L"OK", L"All", L"&Skip", L"S&kip all",
-                                             L"Cancel"}),
+        EXPECT_EQ((std::vector<std::wstring>{
+                      L"Unpack", L" File:", L"Password:", L"This file is encrypted. Please enter password.",
+                      L"C:\\archives\\secret.zip", L"OK", L"All", L"&Skip", L"S&kip all", L"Cancel"}),
                   shown);
     }
 }
@@ -91,10 +90,9 @@ TEST_F(AskArchive, VolumeOkReturnsTheEditedName) {
     EXPECT_EQ((uint32_t)ASK_OK, result.answer);
     EXPECT_STREQ(L"E:\\backup.r01", result.text);
     EXPECT_TRUE(selected);
-    EXPECT_EQ((std::vector<std::wstring>{
-                  L"Select archive volume",
-                  L"Please insert disk with the next archive volume or locate appropriate file.", L" File:",
-                  L"C:\\disks\\backup.r01", L"...", L"OK", L"Cancel"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"Select archive volume",
+                                         L"Please insert disk with the next archive volume or locate appropriate file.",
+                                         L" File:", L"C:\\disks\\backup.r01", L"...", L"OK", L"Cancel"}),
               shown);
     data = VolumeData(L"x");
     Drive([](HWND d) { Click(d, IDCANCEL); },
@@ -166,9 +164,8 @@ TEST_F(AskArchive, ExtractShowsShortenedPathsAndAnswersPerButton) {
         const std::wstring compacted = FYX_FSK_PathCompactPath(longPath.c_str(), 350);
         EXPECT_NE(longPath, compacted);
         EXPECT_NE(std::wstring::npos, compacted.find(L"..."));
-        EXPECT_EQ((std::vector<std::wstring>{L"Execute packed file", L"Archive:", L" File:", compacted,
-                                             L"setup.exe", L"Extract and execute", L"Extract all and execute",
-                                             L"Cancel"}),
+        EXPECT_EQ((std::vector<std::wstring>{L"Execute packed file", L"Archive:", L" File:", compacted, L"setup.exe",
+                                             L"Extract and execute", L"Extract all and execute", L"Cancel"}),
                   shown);
     }
 }

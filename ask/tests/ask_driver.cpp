@@ -151,3 +151,23 @@ DialogData MakeData() {
 std::wstring Repeat(wchar_t c, size_t n) { return std::wstring(n, c); }
 
 }  // namespace asktest
+
+namespace {
+
+// Under wine on a bare X server, hiding a window with a caption waits two
+// seconds for a window manager that never answers. Windows with no window
+// manager role for this program (wine's per-program setting) end at once.
+struct UnmanagedUnderWine : ::testing::Environment {
+    void SetUp() override {
+        if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return;
+        HKEY key;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\ask_test.exe\\X11 Driver", 0, NULL, 0,
+                            KEY_SET_VALUE, NULL, &key, NULL) != ERROR_SUCCESS)
+            return;
+        RegSetValueExW(key, L"Managed", 0, REG_SZ, (const BYTE*)L"N", 2 * sizeof(wchar_t));
+        RegCloseKey(key);
+    }
+};
+::testing::Environment* const g_unmanaged = ::testing::AddGlobalTestEnvironment(new UnmanagedUnderWine);
+
+}  // namespace

@@ -49,8 +49,7 @@ void ExpectTextFits(HWND control) {
     RECT client;
     GetClientRect(control, &client);
     std::wstring text = fyxtest::WindowText(control);
-    SCOPED_TRACE(testing::Message() << "control " << GetDlgCtrlID(control) << " "
-                                    << testing::PrintToString(text));
+    SCOPED_TRACE(testing::Message() << "control " << GetDlgCtrlID(control) << " " << testing::PrintToString(text));
     if (cls == L"Static") {
         UINT format = ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0) | ((style & SS_EDITCONTROL) ? DT_EDITCONTROL : 0);
         SIZE need = TextNeed(control, true, format);
@@ -60,8 +59,9 @@ void ExpectTextFits(HWND control) {
         SIZE need = TextNeed(control, false, 0);
         LONG kind = style & BS_TYPEMASK;
         // A check box's square and gap; a push button's frame and a little air.
-        int room = (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) ? client.right - GetSystemMetrics(SM_CXMENUCHECK) - 4
-                                                                    : client.right - 8;
+        int room = (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX)
+                       ? client.right - GetSystemMetrics(SM_CXMENUCHECK) - 4
+                       : client.right - 8;
         EXPECT_LE(need.cx, room);
         EXPECT_LE(need.cy, client.bottom);
     }
@@ -90,7 +90,8 @@ void ExpectCleanLayout(HWND dialog) {
 void Capture(HWND dialog, const char* name) {
     const char* folder = getenv("FYX_SCREENSHOTS");
     if (!folder || !folder[0]) return;
-    std::wstring path = fyxtest::JoinPath(fyxtest::FromUnixPath(folder), L"ask-" + std::wstring(name, name + strlen(name)) + L".bmp");
+    std::wstring path =
+        fyxtest::JoinPath(fyxtest::FromUnixPath(folder), L"ask-" + std::wstring(name, name + strlen(name)) + L".bmp");
     EXPECT_TRUE(fyxtest::CaptureWindow(dialog, path));
 }
 
@@ -111,7 +112,8 @@ void Inspect(const char* name, int closeId, const std::function<void()>& call) {
 const wchar_t kLongSource[] =
     L"C:\\Documents and Settings\\Someone\\My Documents\\Projects\\Quarterly reports\\2024\\summary of the year.doc";
 const wchar_t kLongTarget[] =
-    L"D:\\Backup\\Documents and Settings\\Someone\\My Documents\\Projects\\Quarterly reports\\2024\\summary of the year.doc";
+    L"D:\\Backup\\Documents and Settings\\Someone\\My Documents\\Projects\\Quarterly reports\\2024\\summary of the "
+    L"year.doc";
 
 void Put(wchar_t* field, const wchar_t* text) { lstrcpynW(field, text, 260); }
 

@@ -25,8 +25,8 @@ struct FourButtonCase {
 
 TEST_F(AskQuestions, FourButtonAnswersByMeaningWhateverThePosition) {
     const FourButtonCase cases[] = {
-        {1, 0, ASK_RETRY}, {1, 1, ASK_SKIP}, {1, 2, ASK_SKIP_ALL}, {1, 3, ASK_CANCEL},
-        {2, 0, ASK_SKIP},  {2, 1, ASK_SKIP_ALL}, {2, 2, ASK_RETRY}, {2, 3, ASK_CANCEL},
+        {1, 0, ASK_RETRY}, {1, 1, ASK_SKIP},     {1, 2, ASK_SKIP_ALL}, {1, 3, ASK_CANCEL},
+        {2, 0, ASK_SKIP},  {2, 1, ASK_SKIP_ALL}, {2, 2, ASK_RETRY},    {2, 3, ASK_CANCEL},
     };
     const std::vector<std::wstring> retryFirst = {L"Retry", L"Skip", L"Skip All", L"Cancel"};
     const std::vector<std::wstring> skipFirst = {L"Skip", L"Skip All", L"Retry", L"Cancel"};
@@ -49,8 +49,7 @@ TEST_F(AskQuestions, FourButtonAnswersByMeaningWhateverThePosition) {
         EXPECT_EQ(c.expected, result);
         EXPECT_EQ(L"Delete", title);
         EXPECT_EQ(c.type == 2 ? skipFirst : retryFirst, buttons);
-        EXPECT_EQ((std::vector<std::wstring>{L"Directory:", L"Error:", L"C:\\work\\old", L"Access is denied."}),
-                  texts);
+        EXPECT_EQ((std::vector<std::wstring>{L"Directory:", L"Error:", L"C:\\work\\old", L"Access is denied."}), texts);
     }
 }
 
@@ -91,8 +90,11 @@ TEST_F(AskQuestions, OverwriteShowsTheTextsAndAnswersPerButton) {
         int button;
         BOOL result;
         uint32_t answer;
-    } cases[] = {{1, TRUE, ASK_OVERWRITE}, {2, TRUE, ASK_OVERWRITE_ALL}, {3, TRUE, ASK_SKIP},
-                 {4, TRUE, ASK_SKIP_ALL},  {5, FALSE, ASK_CANCEL}};
+    } cases[] = {{1, TRUE, ASK_OVERWRITE},
+                 {2, TRUE, ASK_OVERWRITE_ALL},
+                 {3, TRUE, ASK_SKIP},
+                 {4, TRUE, ASK_SKIP_ALL},
+                 {5, FALSE, ASK_CANCEL}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         DialogData data = OverwriteData();
@@ -115,8 +117,8 @@ TEST_F(AskQuestions, OverwriteShowsTheTextsAndAnswersPerButton) {
         EXPECT_EQ(c.answer, result.answer);
         EXPECT_EQ((std::vector<std::wstring>{L"Confirm File Overwrite", L"Overwrite file:", L"With file:",
                                              L"C:\\target\\report.txt", L"1 024 bytes  01.02.2024 10:00",
-                                             L"D:\\source\\report.txt", L"2 048 bytes  03.04.2024 11:30",
-                                             L"&Overwrite", L"Overwrite &all", L"&Skip", L"S&kip all", L"&Cancel"}),
+                                             L"D:\\source\\report.txt", L"2 048 bytes  03.04.2024 11:30", L"&Overwrite",
+                                             L"Overwrite &all", L"&Skip", L"S&kip all", L"&Cancel"}),
                   shown);
         EXPECT_EQ(first, focus);
         EXPECT_EQ(MAKELRESULT(IDOK, DC_HASDEFID), defId);
@@ -129,14 +131,13 @@ TEST_F(AskQuestions, OverwriteEscapeAndCloseBoxCancel) {
         const char* name;
         std::function<void(HWND)> act;
     } cases[] = {
-        {"IDCANCEL command", [](HWND d) {
+        {"IDCANCEL command",
+         [](HWND d) {
              PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(d, IDCANCEL));
          }},
         {"close box", [](HWND d) { PostMessageW(d, WM_CLOSE, 0, 0); }},
         {"system close", [](HWND d) { PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-        {"Esc key", [](HWND d) {
-             PostMessageW(FocusOf(d), WM_KEYDOWN, VK_ESCAPE, 1);
-         }},
+        {"Esc key", [](HWND d) { PostMessageW(FocusOf(d), WM_KEYDOWN, VK_ESCAPE, 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +148,41 @@ TEST_F(AskQuestions, OverwriteEscapeAndCloseBoxCancel) {
         Drive(c.act, [&] { ok = FYXASK_CreateFileOverwriteDialog(NULL, &data, &result); });
         EXPECT_FALSE(ok);
         EXPECT_EQ((uint32_t)ASK_CANCEL, result.answer);
+    }
+}
+
+void PressKey(WORD key) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// Real keys with the focus on "Overwrite all": Enter chooses it, Esc still cancels.
+TEST_F(AskQuestions, OverwriteKeysOnTheOverwriteAllButton) {
+    const struct {
+        WORD key;
+        BOOL result;
+        uint32_t answer;
+    } cases[] = {{VK_RETURN, TRUE, ASK_OVERWRITE_ALL}, {VK_ESCAPE, FALSE, ASK_CANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        DialogData data = OverwriteData();
+        DialogResult result = {};
+        BOOL ok = -1;
+        bool focused = false;
+        Drive(
+            [&](HWND d) {
+                HWND all = GetDlgItem(d, IDCANCEL);
+                SendMessageW(d, WM_NEXTDLGCTL, (WPARAM)all, TRUE);
+                focused = FocusOf(d) == all && GetForegroundWindow() == d;
+                PressKey(c.key);
+            },
+            [&] { ok = FYXASK_CreateFileOverwriteDialog(NULL, &data, &result); });
+        ASSERT_TRUE(focused) << "the dialog did not take the keyboard";
+        EXPECT_EQ(c.result, ok);
+        EXPECT_EQ(c.answer, result.answer);
     }
 }
 

@@ -17,6 +17,13 @@ protected:
     fyxtest::TempDir dir;
 };
 
+// A plain top-level window as the caller's.
+struct Owner {
+    HWND window = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, NULL, NULL,
+                                  NULL, NULL);
+    ~Owner() { DestroyWindow(window); }
+};
+
 DialogData CopyData(uint32_t flags) {
     DialogData data = MakeData();
     data.flags = flags;
@@ -43,13 +50,37 @@ TEST_F(AskTargets, CopyShowsTextsAndReturnsTheTypedTarget) {
         },
         [&] { ok = FYXASK_CreateCopyDialog(NULL, &data, &result); });
     EXPECT_TRUE(ok);
-    EXPECT_EQ((std::vector<std::wstring>{L"Copy", L"Copy \"report.txt\" to:", L"C:\\target\\",
-                                         L"Overwrite all existing files", L"Overwrite all older files", L"OK",
-                                         L"Cancel"}),
-              shown);
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"Copy", L"Copy \"report.txt\" to:", L"C:\\target\\",
+                                   L"Overwrite all existing files", L"Overwrite all older files", L"OK", L"Cancel"}),
+        shown);
     EXPECT_TRUE(focusedAndSelected);
     EXPECT_STREQ(L"D:\\elsewhere", result.text);
     EXPECT_EQ(0u, result.flags);
+}
+
+// Each activation puts the focus back into the edit with its whole text selected.
+TEST_F(AskTargets, ActivationFocusesTheEditWithItsTextSelected) {
+    Owner other;
+    DialogData data = CopyData(0);
+    DialogResult result = {};
+    bool movedAway = false, back = false;
+    Drive(
+        [&](HWND d) {
+            HWND edit = GetDlgItem(d, 1008);
+            SendMessageW(d, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(d, 1010), TRUE);
+            SendMessageW(edit, EM_SETSEL, 2, 4);
+            SetForegroundWindow(other.window);
+            Sleep(100);
+            movedAway = GetForegroundWindow() == other.window;
+            SetForegroundWindow(d);
+            Sleep(100);
+            back = GetForegroundWindow() == d && FocusOf(d) == edit && WholeTextSelected(edit);
+            Click(d, IDCANCEL);
+        },
+        [&] { FYXASK_CreateCopyDialog(NULL, &data, &result); });
+    EXPECT_TRUE(movedAway);
+    EXPECT_TRUE(back);
 }
 
 // Ticking one overwrite box unticks the other: at most one of bits 0 and 2.
@@ -59,8 +90,8 @@ TEST_F(AskTargets, CopyOverwriteBoxesExcludeEachOther) {
         std::vector<int> ticks;
         uint32_t flags;
     } cases[] = {
-        {0, {1009}, 1}, {0, {1009, 1010}, 4}, {0, {1010, 1009}, 1}, {1, {1009}, 0}, {4, {1010}, 0},
-        {4, {1009}, 1}, {5, {}, 1},
+        {0, {1009}, 1}, {0, {1009, 1010}, 4}, {0, {1010, 1009}, 1}, {1, {1009}, 0},
+        {4, {1010}, 0}, {4, {1009}, 1},       {5, {}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << c.start << " ticks " << c.ticks.size());
@@ -85,7 +116,8 @@ TEST_F(AskTargets, CopyCancelAnswersFour) {
     DialogData data = CopyData(0);
     DialogResult result = {};
     BOOL ok = TRUE;
-    Drive([](HWND d) { Click(d, IDCANCEL); }, [&] { ok = FYXASK_CreateCopyDialog(NULL, &data, &result); });
+    Owner owner;
+    Drive([](HWND d) { Click(d, IDCANCEL); }, [&] { ok = FYXASK_CreateCopyDialog(owner.window, &data, &result); });
     EXPECT_FALSE(ok);
     EXPECT_EQ((uint32_t)ASK_CANCEL, result.answer);
 }
@@ -120,9 +152,8 @@ TEST_F(AskTargets, PackReturnsBothTextsAndItsOwnBits) {
         },
         [&] { ok = FYXASK_CreatePackDialog(NULL, &data, &result); });
     EXPECT_TRUE(ok);
-    EXPECT_EQ((std::vector<std::wstring>{L"Pack", L"Pack 2 files to the archive:", L"Path:", L"report.zip",
-                                         dir.path(), L"Pack path names", L"Recursively pack subdirectories",
-                                         L"recursive"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"Pack", L"Pack 2 files to the archive:", L"Path:", L"report.zip", dir.path(),
+                                         L"Pack path names", L"Recursively pack subdirectories", L"recursive"}),
               shown);
     EXPECT_TRUE(focusOnName);
     EXPECT_EQ(8u, result.flags);
@@ -173,13 +204,6 @@ void ExpectRefused(const Refusal& seen) {
     EXPECT_TRUE(seen.ownerStillDisabled);
     EXPECT_TRUE(seen.focusBack);
 }
-
-// A plain top-level window as the caller's.
-struct Owner {
-    HWND window = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, NULL,
-                                  NULL, NULL, NULL);
-    ~Owner() { DestroyWindow(window); }
-};
 
 TEST_F(AskTargets, PackWithAMissingDirectoryWarnsAndStaysOpen) {
     Owner owner;
@@ -267,12 +291,42 @@ TEST_F(AskTargets, EditsTakeAtMost259Characters) {
         int edit;
         std::function<void()> call;
     } cases[] = {
-        {"copy", 1008, [] { DialogData d = CopyData(0); DialogResult r; FYXASK_CreateCopyDialog(NULL, &d, &r); }},
-        {"pack name", 1008, [] { DialogData d = PackData(L""); DialogResult r; FYXASK_CreatePackDialog(NULL, &d, &r); }},
-        {"pack target", 1011, [] { DialogData d = PackData(L""); DialogResult r; FYXASK_CreatePackDialog(NULL, &d, &r); }},
-        {"unpack", 1008, [] { wchar_t t[260] = L""; DialogResult r; FYXASK_CreateUnpackDialog(0, NULL, L"", t, &r); }},
-        {"password", 1008, [] { DialogData d = MakeData(); DialogResult r; FYXASK_CreateEnterPasswordDialog(NULL, &d, &r); }},
-        {"volume", 1008, [] { DialogData d = MakeData(); DialogResult r; FYXASK_CreateSelectArchiveVolumeDialog(NULL, &d, &r); }},
+        {"copy", 1008,
+         [] {
+             DialogData d = CopyData(0);
+             DialogResult r;
+             FYXASK_CreateCopyDialog(NULL, &d, &r);
+         }},
+        {"pack name", 1008,
+         [] {
+             DialogData d = PackData(L"");
+             DialogResult r;
+             FYXASK_CreatePackDialog(NULL, &d, &r);
+         }},
+        {"pack target", 1011,
+         [] {
+             DialogData d = PackData(L"");
+             DialogResult r;
+             FYXASK_CreatePackDialog(NULL, &d, &r);
+         }},
+        {"unpack", 1008,
+         [] {
+             wchar_t t[260] = L"";
+             DialogResult r;
+             FYXASK_CreateUnpackDialog(0, NULL, L"", t, &r);
+         }},
+        {"password", 1008,
+         [] {
+             DialogData d = MakeData();
+             DialogResult r;
+             FYXASK_CreateEnterPasswordDialog(NULL, &d, &r);
+         }},
+        {"volume", 1008,
+         [] {
+             DialogData d = MakeData();
+             DialogResult r;
+             FYXASK_CreateSelectArchiveVolumeDialog(NULL, &d, &r);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -151,3 +151,47 @@ TEST_F(MoverEndToEnd, CancelQuestionStopsBetweenFilesAndEveryCopiedFileIsWhole) 
 }
 
 }  // namespace
+
+namespace {
+
+// A move whose skipped file keeps its directory: the directory question,
+// then the tool goes on and reports its end.
+TEST_F(MoverEndToEnd, DirectoryThatCannotBeRemovedAsksAndSkipLeavesIt) {
+    MakeFolder(JoinPath(src, L"tree"));
+    WriteFileBytes(JoinPath(src, L"tree\\keep.txt"), "stays");
+    WriteFileBytes(JoinPath(src, L"tree\\go.txt"), "goes");
+    MakeFolder(JoinPath(dst, L"tree"));  // the rename fails: moved file by file
+    WriteFileBytes(JoinPath(dst, L"tree\\keep.txt"), "there");
+    ASSERT_TRUE(driver.Start(driver.Request(7, 9, src, dst, L"tree")));
+    HWND overwrite = driver.WaitDialog();
+    ASSERT_TRUE(overwrite);
+    driver.Press(overwrite, SKIP);
+    HWND question = driver.WaitDialog();
+    ASSERT_TRUE(question);
+    std::wstring texts = DialogTexts(question);
+    EXPECT_NE(texts.find(L"Directory:"), std::wstring::npos) << texts.c_str();
+    driver.Screenshot(question, L"mover_directory_question");
+    EXPECT_EQ(ControlText(question, 1001), L"Skip");  // type 1: Retry, Skip, Skip All, Cancel
+    driver.Press(question, 1001);
+    ASSERT_TRUE(driver.Finish());
+    EXPECT_EQ(FileBytes(JoinPath(src, L"tree\\keep.txt")), "stays");
+    EXPECT_FALSE(FileExists(JoinPath(src, L"tree\\go.txt")));
+    EXPECT_EQ(FileBytes(JoinPath(dst, L"tree\\go.txt")), "goes");
+    EXPECT_EQ(FileBytes(JoinPath(dst, L"tree\\keep.txt")), "there");
+}
+
+// Minimizing does not pause the work; the title keeps the percentage.
+TEST_F(MoverEndToEnd, MinimizedWindowGoesOnWorking) {
+    MakeTree(JoinPath(src, L"many"), 1500, 0, 500);
+    ASSERT_TRUE(driver.Start(driver.Request(6, 9, src, dst, L"many")));
+    HWND window = driver.ToolWindow();
+    ASSERT_TRUE(window);
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0);
+    driver.Pump(300);
+    EXPECT_TRUE(IsIconic(window) || !IsWindow(window));
+    ASSERT_TRUE(driver.Finish());
+    std::wstring why;
+    EXPECT_TRUE(SameTree(JoinPath(src, L"many"), JoinPath(dst, L"many"), &why)) << why.c_str();
+}
+
+}  // namespace

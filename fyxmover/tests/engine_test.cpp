@@ -304,3 +304,71 @@ TEST_F(Fixture, DotNamedFilesAreCopiedOnlyDotEntriesAreLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// Needed bytes equal to the free bytes are not enough. On the small drive X:
+// (mounted by scripts/test.sh) nothing else writes, so its free space holds still.
+TEST(MoverFreeSpace, EqualIsNotEnoughAndEachAnswer) {
+    ULARGE_INTEGER freeBytes, total;
+    if (!GetDiskFreeSpaceExW(L"X:\\", &freeBytes, &total, NULL) || total.QuadPart > 4u << 20)
+        GTEST_SKIP() << "*** SKIPPED: no small drive X: (scripts/test.sh mounts it when run as root) ***";
+    struct Case {
+        long long delta;  // needed = free + delta
+        std::deque<int> answers;
+        bool goOn;
+        size_t asked;
+    } cases[] = {
+        {-1, {}, true, 0},
+        {0, {FREE_CONTINUE}, true, 1},
+        {0, {FREE_TRY_AGAIN, FREE_TRY_AGAIN, FREE_CONTINUE}, true, 3},
+        {0, {FREE_CANCEL}, false, 1},
+        {4096, {FREE_TRY_AGAIN, FREE_CANCEL}, false, 2},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        script.answers = c.answers;
+        MoverRun run = {};
+        PluginParams p = {};
+        p.operation = 6;
+        p.sourceKind = 8;
+        lstrcpyW(p.sourceDir, L"C:\\");
+        lstrcpyW(p.targetDir, L"X:\\");
+        MoverRunInit(&run, p, ScriptHost(&script));
+        EXPECT_EQ(MoverCheckFreeSpace(&run, freeBytes.QuadPart + c.delta), c.goOn) << c.delta;
+        EXPECT_EQ(script.asked.size(), c.asked) << c.delta;
+        EXPECT_EQ(run.ended, !c.goOn);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A read-only target is unprotected for the overwrite; when the attempt then
+// fails and the file is skipped, its attributes are put back.
+TEST_F(Fixture, SkippedTargetGetsItsProtectionBack) {
+    WriteFileBytes(In(src, L"r.txt"), "new");
+    WriteFileBytes(In(dst, L"r.txt"), "old");
+    SetFileAttributesW(In(dst, L"r.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    static std::wstring source;
+    source = In(src, L"r.txt");
+    MoverHost host = ScriptHost(&script);
+    host.askProtected = [](void* c, const wchar_t*, bool) {
+        S(c)->asked.push_back(L"protected:");
+        DeleteFileW(source.c_str());  // the next attempt fails
+        return (int)ANSWER_OVERWRITE;
+    };
+    script.answers = {ANSWER_SKIP};
+    run.operationTitle = L"Copy";
+    run.preparingTitle = L"";
+    MoverRunInit(&run, Request(6, 8, src, dst, L"r.txt", L"*.*", 1), host);
+    MoverRunWork(&run);
+    ASSERT_EQ(script.asked.size(), 2u);
+    EXPECT_EQ(script.asked[1].substr(0, 6), L"error:");
+    EXPECT_EQ(FileBytes(In(dst, L"r.txt")), "old");
+    EXPECT_TRUE(GetFileAttributesW(In(dst, L"r.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(In(dst, L"r.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace

@@ -109,6 +109,17 @@ void Driver::Press(HWND dialog, int id) {
     while (IsWindow(dialog) && IsWindowVisible(dialog) && GetTickCount() - start < 5000) Pump(10);
 }
 
+bool Driver::WaitReported(DWORD ms) {
+    DWORD start = GetTickCount();
+    while (handoff::FinishCounter::count() == finishedBefore_) {
+        if (GetTickCount() - start > ms) return false;
+        MSG msg;
+        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 1, QS_ALLINPUT);
+    }
+    return true;
+}
+
 bool Driver::Finish(DWORD ms) {
     long code = handoff::WaitPumping(process_.handle, ms);
     Pump(50);

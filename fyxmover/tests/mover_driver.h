@@ -38,6 +38,8 @@ public:
     // The tool's progress window.
     HWND ToolWindow(DWORD ms = 20000);
     void Press(HWND dialog, int id);
+    // Waits (pumping) until the tool has reported its end; false on time-out.
+    bool WaitReported(DWORD ms);
     // Waits for the tool's end: true when it ended and reported exactly once.
     bool Finish(DWORD ms = 60000);
     // Picture of a window, kept as PNG under the build's screenshot folder.

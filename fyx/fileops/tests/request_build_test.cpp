@@ -152,8 +152,9 @@ TEST_F(Requests, ResetBlockIsZeroButTheMainWindow) {
     memset(&p, 0xAB, sizeof(p));
     ResetRequest(&p, (HWND)(uintptr_t)0x00123456);
     const unsigned char* bytes = (const unsigned char*)&p;
-    for (size_t i = 0; i < sizeof(p); ++i)
+    for (size_t i = 0; i < sizeof(p); ++i) {
         if (i < 12 || i >= 16) ASSERT_EQ(0, bytes[i]) << i;
+    }
     EXPECT_EQ(0x00123456u, p.mainWindow);
 }
 
