@@ -62,9 +62,8 @@ public:
             ToolShowLine(&t_->frame, kLineTarget, job.targetLine);
             ToolShowLine(&t_->frame, kLineAction, Line(job.actionLine));
         }
-        if (parts & kPartFileBar) Show(&t_->fileBar, job.fileBar, job.fileValues, job.filePercent, &fileShown_);
-        if (parts & kPartTotalBar)
-            Show(&t_->totalBar, job.totalBar, job.totalValues, job.totalPercent, &totalShown_);
+        if (parts & kPartFileBar) Show(&t_->fileBar, job.fileBar, job.fileValues, job.filePercent);
+        if (parts & kPartTotalBar) Show(&t_->totalBar, job.totalBar, job.totalValues, job.totalPercent);
     }
     void SetTitle(const wchar_t* text) override { ToolShowTitle(&t_->frame, text); }
     void SafePoint() override {
@@ -83,33 +82,16 @@ public:
     }
 
 private:
-    // What a bar showed when it was last repainted.
-    struct Shown {
-        double total = -1;
-        bool values = false, percent = false;
-        DWORD tick = 0;
-    };
-    // The figures always; a repaint when the bar's total or texts changed, or
-    // 40 ms after the last one: callbacks come per data block, and painting
-    // each of them would keep the window thread busy beside the worker.
-    static void Show(ProgressBar* bar, const BarFigures& figures, bool values, bool percent, Shown* shown) {
+    // The figures at once; the repaint through the frame, which merges them.
+    void Show(ProgressBar* bar, const BarFigures& figures, bool values, bool percent) {
         ProgressBarShow(bar, figures);
         bar->showValues = values;
         bar->showPercent = percent;
-        DWORD now = GetTickCount();
-        if (figures.total == shown->total && values == shown->values && percent == shown->percent &&
-            now - shown->tick < 40)
-            return;
-        *shown = {figures.total, values, percent, now};
-        ProgressBarInvalidate(bar);
+        ToolShowBars(&t_->frame);
     }
-    // Before a question or a box the bars show the last figures.
-    void Flush() {
-        fileShown_.tick = totalShown_.tick = GetTickCount() - 1000;
-        Changed(kPartFileBar | kPartTotalBar);
-    }
+    // Before a question or a box the window shows the last lines and figures.
+    void Flush() { ToolFlushDisplay(&t_->frame); }
     ArcTool* t_;
-    Shown fileShown_, totalShown_;
 };
 
 ArcTool* ToolOf(ToolFrame* frame) { return static_cast<ArcTool*>(frame->tool); }
