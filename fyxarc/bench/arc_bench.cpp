@@ -61,12 +61,16 @@ double Bare(const fyxtest::ProgramFolder& folder, const std::wstring& args) {
     return ended && code == 0 ? Seconds(a, b) : -1;
 }
 
+// Timed from the start to the end report, as the main program sees the run
+// (its panels are read again then); the process's own exit is not waited for.
 double Tool(ArcDriver* driver, const PluginParams& p) {
     LARGE_INTEGER a = Now();
     if (!driver->Start(p)) return -1;
+    DWORD start = GetTickCount();
+    while (!driver->Reported() && GetTickCount() - start < 600000) driver->Pump(1);
+    LARGE_INTEGER b = Now();
     std::vector<std::wstring> unexpected;
     bool ok = driver->Run({}, &unexpected, 600000);
-    LARGE_INTEGER b = Now();
     return ok && unexpected.empty() ? Seconds(a, b) : -1;
 }
 

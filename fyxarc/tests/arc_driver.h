@@ -54,6 +54,8 @@ public:
     bool Finish(DWORD ms = 60000);
     void Pump(DWORD ms);
     DWORD pid() const { return process_.pid; }
+    // The tool has sent its end report since it was started.
+    bool Reported() const { return handoff::FinishCounter::count() > finishedBefore_; }
     // The screen's pixels of a rectangle, as PNG-ready BMP in the screenshot folder.
     std::wstring Shot(const RECT& area, const wchar_t* name);
     std::wstring Shot(HWND window, const wchar_t* name);
