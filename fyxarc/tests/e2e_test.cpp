@@ -378,7 +378,14 @@ protected:
             driver.Pump(300);
             RECT both = {std::min(w.left, b.left) - 5, w.top - 5, std::max(w.right, w.left + (b.right - b.left)) + 5,
                          w.bottom + 10 + (b.bottom - b.top) + 5};
-            driver.Shot(both, shot);
+            std::wstring bmp = driver.Shot(both, shot);
+            // Held at the question, the window shows the progress made: the
+            // total bar's left end is filled.
+            RECT client;
+            GetClientRect(window, &client);
+            POINT filled = {(client.right - 540) / 2 + 3, 100};
+            ClientToScreen(window, &filled);
+            EXPECT_EQ(0x00C800, fyxtest::BmpPixel(bmp, filled.x - both.left, filled.y - both.top));
         }
         driver.Press(box, yes ? IDYES : IDNO);
         return true;
