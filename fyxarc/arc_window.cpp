@@ -21,6 +21,7 @@ class WindowHost : public ArcHost {
 public:
     explicit WindowHost(ArcTool* t) : t_(t) {}
     int AskOverwrite(DialogData* data) override {
+        Flush();
         DialogResult result;
         memset(&result, 0, sizeof result);
         data->owner = t_->frame.window;
@@ -28,6 +29,7 @@ public:
         return int(result.answer);
     }
     int AskPassword(DialogData* data, wchar_t text[260]) override {
+        Flush();
         DialogResult result;
         memset(&result, 0, sizeof result);
         data->owner = t_->frame.window;
@@ -36,6 +38,7 @@ public:
         return int(result.answer);
     }
     int AskVolume(DialogData* data, wchar_t path[260]) override {
+        Flush();
         DialogResult result;
         memset(&result, 0, sizeof result);
         data->owner = t_->frame.window;
@@ -45,9 +48,11 @@ public:
     }
     int Ask4B(int type, const wchar_t* title, const wchar_t* label1, const wchar_t* label2, const wchar_t* text1,
               const wchar_t* text2) override {
+        Flush();
         return FYXASK_Create4BDialogStandard(type, t_->frame.window, title, label1, label2, text1, text2);
     }
     void ShowError(const wchar_t* text) override {
+        Flush();
         ToolMessage(&t_->frame, text, Line(286), MB_OK | MB_ICONERROR);
     }
     void Changed(unsigned parts) override {
@@ -77,12 +82,15 @@ public:
     }
 
 private:
-    static void Show(ProgressBar* bar, const BarFigures& figures, bool values, bool percent) {
+    // The figures at once; the repaint through the frame, which merges them.
+    void Show(ProgressBar* bar, const BarFigures& figures, bool values, bool percent) {
         ProgressBarShow(bar, figures);
         bar->showValues = values;
         bar->showPercent = percent;
-        ProgressBarInvalidate(bar);
+        ToolShowBars(&t_->frame);
     }
+    // Before a question or a box the window shows the last lines and figures.
+    void Flush() { ToolFlushDisplay(&t_->frame); }
     ArcTool* t_;
 };
 
@@ -150,6 +158,11 @@ void OnPaint(ArcTool* t, HWND window) {
     HDC dc = BeginPaint(window, &ps);
     ProgressBarPaint(&t->fileBar, dc);
     ProgressBarPaint(&t->totalBar, dc);
+    // A bar's repaint leaves the lines alone: shortening the paths measures text.
+    if (ps.rcPaint.top >= 65) {
+        EndPaint(window, &ps);
+        return;
+    }
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     HBRUSH faceBrush = CreateSolidBrush(face);
     DrawPath(t, dc, faceBrush, t->frame.lines[kLineSource], 15);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Benchmark of the pack/unpack tool under wine: fyxarc against the bare
 # library calls over a generated ~200 MB tree (ZIP unpack, stored RAR unpack,
-# pack). One run; prints seconds and ratios. Needs a configured x86_64 build.
+# pack, and a one-file ZIP for the fixed cost). Three rounds in turn; prints
+# median seconds and ratios. Needs a configured x86_64 build.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/x86_64"

@@ -122,7 +122,11 @@ bool ToolAskCancel(ToolFrame* frame) {
 }
 
 bool ToolCheckpoint(ToolFrame* frame) {
-    if (frame->pauseRequested && frame->resume) WaitForSingleObject(frame->resume, INFINITE);
+    if (frame->pauseRequested && frame->resume) {
+        // While the question stands the window shows where the work stopped.
+        ToolFlushDisplay(frame);
+        WaitForSingleObject(frame->resume, INFINITE);
+    }
     return frame->cancelRequested != 0;
 }
 

@@ -23,7 +23,9 @@ std::string Ansi(const wchar_t* text) {
 }
 
 int WINAPI Print(LPSTR, unsigned long length) { return int(length); }
-int WINAPI Replace(LPSTR, int) { return 102; }
+// Kind 4 asks whether to take an entry as stored (-2); the others whether
+// to overwrite (102: yes).
+int WINAPI Replace(LPSTR, int kind) { return kind == 4 ? -2 : 102; }
 int WINAPI NoPassword(LPSTR, int, LPCSTR, LPCSTR) { return -1; }
 void WINAPI Message(unsigned long, unsigned long, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, char,
                     LPCSTR, LPCSTR, unsigned long, char, unsigned long, unsigned long) {}

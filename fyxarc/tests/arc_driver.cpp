@@ -138,6 +138,7 @@ bool ArcDriver::Run(const std::vector<Answer>& answers, std::vector<std::wstring
         if (texts.find(a.expect) == std::wstring::npos) unexpected->push_back(L"<expected " + std::wstring(a.expect) +
                                                                                L"> " + texts);
         if (a.edit) SetEdit(d, 1008, a.edit);
+        if (a.shot) Shot(d, a.shot);
         Press(d, a.button);
     }
     DWORD start = GetTickCount();

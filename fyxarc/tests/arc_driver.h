@@ -21,11 +21,13 @@ struct ListItem {
 };
 
 // One answer to a dialog the tool shows: the dialog must contain `expect`
-// among its texts; `edit` (when set) goes into its edit field first.
+// among its texts; `edit` (when set) goes into its edit field first; `shot`
+// (when set) names a picture of the dialog taken before the answer.
 struct Answer {
     const wchar_t* expect;
     int button;
     const wchar_t* edit = nullptr;
+    const wchar_t* shot = nullptr;
 };
 
 class ArcDriver {
@@ -52,6 +54,8 @@ public:
     bool Finish(DWORD ms = 60000);
     void Pump(DWORD ms);
     DWORD pid() const { return process_.pid; }
+    // The tool has sent its end report since it was started.
+    bool Reported() const { return handoff::FinishCounter::count() > finishedBefore_; }
     // The screen's pixels of a rectangle, as PNG-ready BMP in the screenshot folder.
     std::wstring Shot(const RECT& area, const wchar_t* name);
     std::wstring Shot(HWND window, const wchar_t* name);

@@ -181,7 +181,9 @@ TEST_F(ArcProgram, ListedArchivesIntoSeparateFoldersAgainstTheirManifests) {
             uint64_t size;
             uint32_t crc = Crc(full, &size);
             EXPECT_EQ(uint64_t(e.size), size) << e.name;
-            if (e.crc) EXPECT_EQ(e.crc, crc) << e.name;
+            if (e.crc) {
+                EXPECT_EQ(e.crc, crc) << e.name;
+            }
             ++checked;
         }
     }
@@ -194,7 +196,9 @@ TEST_F(ArcProgram, ListedArchivesIntoSeparateFoldersAgainstTheirManifests) {
             uint64_t size;
             uint32_t crc = Crc(fyxtest::JoinPath(folder, e.name), &size);
             EXPECT_EQ(e.unpacked, size) << e.name.c_str();
-            if (e.hasCrc) EXPECT_EQ(e.crc, crc) << e.name.c_str();
+            if (e.hasCrc) {
+                EXPECT_EQ(e.crc, crc) << e.name.c_str();
+            }
             ++checked;
         }
     }
@@ -258,7 +262,7 @@ TEST_F(ArcProgram, PasswordsRightWrongAllAndSkip) {
         // Skip, then the right password for the next file.
         {"rar", rar, {{kPasswordText, kSkip}, {kPasswordText, kPasswordOk, L"password2"}},
          {L"a.txt", L"c.txt", L"d.txt"}},
-        {"rar", rar, {{kPasswordText, kPasswordOk, L"wrong"}, {box, IDOK}}, {L"a.txt"}},
+        {"rar", rar, {{kPasswordText, kPasswordOk, L"wrong"}, {box, IDOK, nullptr, L"fyxarc_error_box"}}, {L"a.txt"}},
         // The same password for all: d.txt fails with it, unasked.
         {"rar", rar, {{kPasswordText, kPasswordAll, L"password"}, {box, IDOK}}, {L"a.txt", L"b.txt", L"c.txt"}},
         // Encrypted headers of both generations ask at the open.
@@ -288,10 +292,11 @@ TEST_F(ArcProgram, PasswordsRightWrongAllAndSkip) {
         EXPECT_TRUE(driver.Run(c.answers, &unexpected));
         EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? L"" : unexpected[0]).c_str();
         std::vector<std::wstring> names = fyxtest::FolderNames(out.path());
-        if (strstr(c.file, "_encryption_header") || strstr(c.file, "encrypted_filenames"))
+        if (strstr(c.file, "_encryption_header") || strstr(c.file, "encrypted_filenames")) {
             EXPECT_FALSE(names.empty());
-        else
+        } else {
             EXPECT_EQ(c.names, names);
+        }
         shot = true;
     }
 }
@@ -324,7 +329,9 @@ TEST_F(ArcProgram, MovedVolumeChosenOrCancelled) {
     EXPECT_GT(all.size(), part.size());
     for (const std::wstring& e : part) {
         // What a refused run kept is whole: the same as in the chosen run.
-        if (e.back() != L'\\') EXPECT_NE(all.end(), std::find(all.begin(), all.end(), e)) << e.c_str();
+        if (e.back() != L'\\') {
+            EXPECT_NE(all.end(), std::find(all.begin(), all.end(), e)) << e.c_str();
+        }
     }
 }
 
@@ -342,11 +349,19 @@ class ArcCancel : public ArcProgram {
 protected:
     // Starts the request, presses the window's Cancel as soon as it shows and
     // answers the question; false when the question never came.
+    // Without a picture the click comes before the worker's first callback,
+    // where it then waits; with one, once the title shows progress.
     bool StartAndCancel(const PluginParams& p, bool yes, const wchar_t* shot, bool escape = false) {
         if (!driver.Start(p)) return false;
         HWND window = driver.ToolWindow();
         if (!window) return false;
-        driver.Pump(150);
+        // The window is found while it is still being made: wait for its button.
+        for (int i = 0; i < 1000 && !(GetDlgItem(window, 1) && IsWindowVisible(window)); ++i) driver.Pump(2);
+        for (int i = 0; shot && i < 2000; ++i) {
+            std::wstring title = fyxtest::WindowText(window);
+            if (title.find(L'%') != std::wstring::npos && title.compare(0, 2, L"0%") != 0) break;
+            driver.Pump(5);
+        }
         // The Cancel button, or Esc through the tool's accelerator table.
         if (escape)
             PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -363,7 +378,14 @@ protected:
             driver.Pump(300);
             RECT both = {std::min(w.left, b.left) - 5, w.top - 5, std::max(w.right, w.left + (b.right - b.left)) + 5,
                          w.bottom + 10 + (b.bottom - b.top) + 5};
-            driver.Shot(both, shot);
+            std::wstring bmp = driver.Shot(both, shot);
+            // Held at the question, the window shows the progress made: the
+            // total bar's left end is filled.
+            RECT client;
+            GetClientRect(window, &client);
+            POINT filled = {(client.right - 540) / 2 + 3, 100};
+            ClientToScreen(window, &filled);
+            EXPECT_EQ(0x00C800, fyxtest::BmpPixel(bmp, filled.x - both.left, filled.y - both.top));
         }
         driver.Press(box, yes ? IDYES : IDNO);
         return true;
@@ -388,20 +410,22 @@ TEST_F(ArcCancel, RarUnpackNoGoesOnYesStopsWithWholeFiles) {
         EXPECT_EQ(yes ? names.size() < 4 : names.size() == 4, true) << names.size();
         for (size_t i = 0; i < items.size(); ++i) {
             std::wstring file = out + L"\\" + Wide(items[i].name);
-            if (fyxtest::FileExists(file)) EXPECT_TRUE(fyxtest::FileBytes(file) == items[i].content) << i;
+            if (fyxtest::FileExists(file)) {
+                EXPECT_TRUE(fyxtest::FileBytes(file) == items[i].content) << i;
+            }
         }
     }
 }
 
 TEST_F(ArcCancel, ZipUnpackAndPackKeepTheOverwrittenFileAndTheArchive) {
     std::wstring src = Fresh(L"src"), arch = Fresh(L"arch");
-    fyxtest::WriteFileBytes(src + L"\\one.bin", Noise(24 << 20, 1));
-    fyxtest::WriteFileBytes(src + L"\\two.bin", Noise(24 << 20, 2));
+    fyxtest::WriteFileBytes(src + L"\\one.bin", Noise(4 << 20, 1));
+    fyxtest::WriteFileBytes(src + L"\\two.bin", Noise(4 << 20, 2));
     PluginParams pack = driver.Request(4, 0, src, L"c.zip", arch);
     driver.WriteList(&pack, {{false, L"one.bin"}, {false, L"two.bin"}}, true);
     ASSERT_TRUE(RunRequest(pack).empty());
     std::string archive = fyxtest::FileBytes(arch + L"\\c.zip");
-    ASSERT_GT(archive.size(), 48u << 20);
+    ASSERT_GT(archive.size(), 8u << 20);
 
     // Unpack over an existing one.bin, answered No, then Yes.
     for (bool yes : {false, true}) {
@@ -409,23 +433,28 @@ TEST_F(ArcCancel, ZipUnpackAndPackKeepTheOverwrittenFileAndTheArchive) {
         fyxtest::TempDir out;
         fyxtest::WriteFileBytes(out.File(L"one.bin"), "keep me");
         PluginParams p = driver.Request(2, 8, arch, L"c.zip", out.path(), 1);
-        p.totalSize = 48 << 20;
+        p.totalSize = 8 << 20;
         ASSERT_TRUE(StartAndCancel(p, yes, nullptr));
         std::vector<std::wstring> unexpected;
         EXPECT_TRUE(driver.Run({}, &unexpected));
         EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? L"" : unexpected[0]).c_str();
         // Each file is whole or absent: the old one.bin, or the new one; nothing partial beside.
         std::string one = fyxtest::FileBytes(out.File(L"one.bin"));
-        bool oneNew = one == Noise(24 << 20, 1);
+        bool oneNew = one == Noise(4 << 20, 1);
         EXPECT_TRUE(one == "keep me" || oneNew);
         bool twoThere = fyxtest::FileExists(out.File(L"two.bin"));
-        if (twoThere) EXPECT_TRUE(fyxtest::FileBytes(out.File(L"two.bin")) == Noise(24 << 20, 2));
+        if (twoThere) {
+            EXPECT_TRUE(fyxtest::FileBytes(out.File(L"two.bin")) == Noise(4 << 20, 2));
+        }
         EXPECT_EQ(twoThere ? 2u : 1u, fyxtest::FolderNames(out.path()).size());
         EXPECT_EQ(!yes, oneNew && twoThere);
+        if (yes) {
+            EXPECT_EQ("keep me", one);  // stopped before it was written over
+        }
     }
 
     // Update the archive with a changed file, cancelled with Yes: the archive stays as it was.
-    fyxtest::WriteFileBytes(src + L"\\two.bin", Noise(24 << 20, 3));
+    fyxtest::WriteFileBytes(src + L"\\two.bin", Noise(4 << 20, 3));
     PluginParams update = driver.Request(4, 0, src, L"c.zip", arch);
     driver.WriteList(&update, {{false, L"one.bin"}, {false, L"two.bin"}}, true);
     ASSERT_TRUE(StartAndCancel(update, true, nullptr));
@@ -522,7 +551,9 @@ TEST_F(ArcProgram, HostileNamesWriteNothingOutsideTheTarget) {
         EXPECT_EQ(std::vector<std::wstring>{L"inner"}, fyxtest::FolderNames(work.path()));
         EXPECT_FALSE(fyxtest::FileExists(drivePath));
         EXPECT_FALSE(fyxtest::FileExists(L"C:\\x"));
-        if (m.kind == 8 && m.operation == 3) EXPECT_TRUE(fyxtest::FileExists(target + L"\\ok.txt"));
+        if (m.kind == 8 && m.operation == 3) {
+            EXPECT_TRUE(fyxtest::FileExists(target + L"\\ok.txt"));
+        }
     }
     EXPECT_EQ(4u, fyxtest::FolderNames(src).size());
 }
