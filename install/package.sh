@@ -1,8 +1,8 @@
 #!/bin/sh
 # Makes the portable ZIP and the setup program of one release folder:
 #   package.sh BIN_DIR OUT_DIR ARCH VERSION
-# The release is our programs and libraries, the Language folder and the help
-# files; nothing a user made there (settings, favourites) is shipped.
+# The release is our programs and libraries, the Language and Ext folders,
+# a.aaa and the help files; nothing a user made there (settings, favourites) is shipped.
 # Writes OUT_DIR/Fyx-VERSION-ARCH.zip, -setup.exe, -files.txt (the release)
 # and -setup.txt (what makensis reports it packed into the setup).
 set -e
@@ -25,6 +25,9 @@ done
   cd "$bin"
   find . -maxdepth 1 -type f \( -iname '*.exe' -o -iname '*.dll' \)
   [ -d Language ] && find ./Language -type f
+  # The extension pictures and the generic-icon sample of the entry icons.
+  [ -d Ext ] && find ./Ext -type f
+  [ -f a.aaa ] && echo ./a.aaa
   for h in manual.txt history.txt whatsnew.txt Web.url; do echo "./$h"; done
 ) | sed 's|^\./||' | LC_ALL=C sort >"$list.new"
 
