@@ -372,6 +372,11 @@ std::wstring TrashFolder() {
 TEST(EraseEngine, RecycleModeSendsFilesOneByOneAndRemovesTheEmptiedDirectories) {
     std::wstring trash = TrashFolder();
     if (trash.empty()) GTEST_SKIP() << "no XDG_DATA_HOME given to point the trash into the build";
+    // Without the trash folders wine cannot recycle and asks whether to delete
+    // for good, which nobody here answers.
+    std::wstring home = trash.substr(0, trash.size() - 6);
+    for (const std::wstring& d : {home, trash, JoinPath(trash, L"files"), JoinPath(trash, L"info")}) MakeFolder(d);
+    ASSERT_TRUE(FileExists(JoinPath(trash, L"files")));
     TempDir dir;
     std::wstring top = dir.File(L"rb");
     MakeFolder(top);
