@@ -92,8 +92,14 @@ TEST_F(OptionsRoundTrip, EverySettingThroughItsControlReachesTheFileAndTheMainWi
     ChoosePage(opts, 3);
     ClickLater(Page(opts, 3), COLOR_EDIT);
     ASSERT_TRUE(AnswerColorChooser(opts.pid, 1, 2, 3));
+    // The chooser is gone before fyxopts has written the edit: give it time.
+    const std::string edited = std::string(kProfileOne).replace(4 * 17, 15, "001,002,003,000");
     std::string profile = FileBytes(folder.File(L"color.ini"));
-    EXPECT_EQ(std::string(kProfileOne).replace(4 * 17, 15, "001,002,003,000"), profile);
+    for (DWORD end = GetTickCount() + 5000; profile != edited && (LONG)(end - GetTickCount()) > 0;) {
+        Pump(50);
+        profile = FileBytes(folder.File(L"color.ini"));
+    }
+    EXPECT_EQ(edited, profile);
     ChoosePage(opts, 13);
 
     ASSERT_TRUE(PressAndWait(&opts, OK_BUTTON));
