@@ -15,9 +15,13 @@ cleanup() {
 }
 trap cleanup EXIT
 fyx_start_xvfb
+# The first program makes the prefix when it is missing; a persistent server
+# can only start in an existing prefix, so it comes after the first one ended.
+"$top/build/x86_64/wine-run.sh" cmd /c exit >/dev/null 2>&1 </dev/null || true
+WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -w 2>/dev/null || true
 WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -p 2>/dev/null || true
-# The first program starts wine's background services; started here with no
-# terminal attached, they cannot hold a test's output pipe open.
+# Wine's background services start with the first program of a server; started
+# here with no terminal attached, they cannot hold a test's output pipe open.
 "$top/build/x86_64/wine-run.sh" cmd /c exit >/dev/null 2>&1 </dev/null || true
 # A small drive that really runs full, for the copy tool's fault tests:
 # a 1 MiB tmpfs seen by wine as X: and, the same folder, as Y:.

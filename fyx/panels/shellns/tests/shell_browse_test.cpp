@@ -7,6 +7,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,14 +69,20 @@ TEST_F(ShellPanel, MyComputerListsTheDrivesFirstWithTheirCommentsThenControlPane
     EXPECT_STREQ(L"C:\\", NavLookUpVolumePath(&volumes_, p->volumeSerial)) << "the left directory is remembered";
     ASSERT_GE(p->total, 3);
     EXPECT_FALSE(p->view[0]->flags & EF_PARENT) << "no \"..\" at the top";
+    // The drives the machine has (C: and Z: under wine, more when the test run
+    // maps its small drives), in letter order, then the folders without a path.
     std::vector<std::wstring> names = Names();
+    int drives = 0;
+    while (drives < (int)names.size() && names[drives].size() == 2 && names[drives][1] == L':') drives++;
+    ASSERT_GE(drives, 2);
     EXPECT_EQ(L"C:", names[0]);
-    EXPECT_EQ(L"Z:", names[1]);
+    EXPECT_EQ(L"Z:", names[drives - 1]);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.begin() + drives));
     int controls = -1;
-    for (int i = 2; i < p->dirCount; i++)
+    for (int i = drives; i < p->dirCount; i++)
         if (!(p->view[i]->shellAttributes & SFGAO_FILESYSTEM) && controls < 0) controls = i;
-    EXPECT_EQ(2, controls) << "folders without a path follow the drives";
-    for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(drives, controls) << "folders without a path follow the drives";
+    for (int i = 0; i < drives; i++) {
         EXPECT_TRUE(p->view[i]->flags & EF_DIRECTORY);
         // The drive's normal display name, as the shell gives it.
         EXPECT_NE(nullptr, wcschr(p->view[i]->typeText, p->view[i]->name[0])) << p->view[i]->typeText;
