@@ -38,38 +38,9 @@ PluginParams ArcDriver::Request(uint32_t operation, uint32_t kind, const std::ws
 }
 
 void ArcDriver::WriteList(PluginParams* request, const std::vector<ListItem>& items, bool eightBit) {
-    std::wstring records;
-    std::string bytes;
-    for (const ListItem& i : items) {
-        char name[520] = {0};
-        WideCharToMultiByte(CP_ACP, 0, i.name.c_str(), -1, name, sizeof name, NULL, NULL);
-        size_t length = eightBit ? strlen(name) : i.name.size();
-        wchar_t head[8];
-        _snwprintf(head, 8, L"%3.3u", (unsigned)length + 1);
-        records += head;
-        records += i.folder ? L'0' : L'1';
-        records += i.name;
-        char headA[8];
-        snprintf(headA, 8, "%3.3u", (unsigned)length + 1);
-        bytes += headA;
-        bytes += i.folder ? '0' : '1';
-        bytes += name;
-    }
-    wchar_t name[64];
-    _snwprintf(name, 64, L"C%luA%luC%u", (unsigned long)GetCurrentProcessId(), (unsigned long)GetTickCount(),
-               counter_++);
-    size_t size = eightBit ? bytes.size() + 6 * items.size() + 1 : (records.size() + 6 * items.size() + 1) * 2;
-    HANDLE section = CreateFileMappingW(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, (DWORD)size, name);
-    void* view = MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, 0);
-    if (eightBit)
-        memcpy(view, bytes.data(), bytes.size());
-    else
-        memcpy(view, records.data(), records.size() * 2);
-    UnmapViewOfFile(view);
-    lists_.push_back(section);
-    lstrcpynW(request->listName, name, 260);
-    WideCharToMultiByte(CP_ACP, 0, name, -1, request->listNameAnsi, 260, NULL, NULL);
-    request->itemCount = (uint32_t)items.size();
+    std::vector<tooldriver::ListEntry> entries;
+    for (const ListItem& i : items) entries.push_back({i.folder, i.name});
+    lists_.push_back(tooldriver::WriteList(request, entries, eightBit, &counter_));
 }
 
 bool ArcDriver::Start(PluginParams request) {
@@ -80,48 +51,13 @@ bool ArcDriver::Start(PluginParams request) {
     return StartProgram(folder_.File(L"fyxarc.exe"), L"", folder_.path(), &process_);
 }
 
-void ArcDriver::Pump(DWORD ms) {
-    DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - start < ms);
-}
+void ArcDriver::Pump(DWORD ms) { tooldriver::Pump(ms); }
 
-HWND ArcDriver::WaitDialog(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        std::vector<HWND> d = FindDialogs(process_.pid);
-        if (!d.empty()) return d[0];
-        if (WaitForSingleObject(process_.handle, 0) == WAIT_OBJECT_0) return NULL;
-        Pump(20);
-    }
-    return NULL;
-}
+HWND ArcDriver::WaitDialog(DWORD ms) { return tooldriver::WaitDialog(process_, false, ms); }
 
-HWND ArcDriver::ToolWindow(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        std::vector<HWND> w = WindowsOfProcess(process_.pid, L"FYXARC");
-        if (!w.empty()) return w[0];
-        if (WaitForSingleObject(process_.handle, 0) == WAIT_OBJECT_0) return NULL;
-        Pump(10);
-    }
-    return NULL;
-}
+HWND ArcDriver::ToolWindow(DWORD ms) { return tooldriver::WaitToolWindow(process_, L"FYXARC", ms); }
 
-void ArcDriver::Press(HWND dialog, int id) {
-    // Posted to the button itself: the overwrite question's second button has
-    // the id IDCANCEL, which as a command would mean Esc.
-    HWND button = GetDlgItem(dialog, id);
-    if (button)
-        PostMessageW(button, BM_CLICK, 0, 0);
-    else
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-    DWORD start = GetTickCount();
-    while (IsWindow(dialog) && IsWindowVisible(dialog) && GetTickCount() - start < 5000) Pump(10);
-}
+void ArcDriver::Press(HWND dialog, int id) { tooldriver::Press(dialog, id); }
 
 void ArcDriver::SetEdit(HWND dialog, int id, const std::wstring& text) {
     SendMessageW(GetDlgItem(dialog, id), WM_SETTEXT, 0, (LPARAM)text.c_str());
@@ -219,19 +155,6 @@ std::wstring ArcDriver::Shot(HWND window, const wchar_t* name) {
     RECT r;
     GetWindowRect(window, &r);
     return Shot(r, name);
-}
-
-static BOOL CALLBACK CollectText(HWND child, LPARAM data) {
-    std::wstring* all = (std::wstring*)data;
-    *all += WindowText(child);
-    *all += L"|";
-    return TRUE;
-}
-
-std::wstring DialogTexts(HWND dialog) {
-    std::wstring all = WindowText(dialog) + L"|";
-    EnumChildWindows(dialog, CollectText, (LPARAM)&all);
-    return all;
 }
 
 static void Walk(const std::wstring& root, const std::wstring& relative, std::vector<std::wstring>* out) {

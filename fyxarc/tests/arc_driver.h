@@ -12,6 +12,7 @@
 #include "handoff_common.h"
 #include "plugin.h"
 #include "testkit.h"
+#include "tool_driver.h"
 
 namespace arce2e {
 
@@ -70,8 +71,7 @@ private:
     unsigned counter_;
 };
 
-// Texts of a dialog and its controls, joined with "|".
-std::wstring DialogTexts(HWND dialog);
+using tooldriver::DialogTexts;
 // "relative\name=content" for each file, "relative\name\" for each folder, sorted.
 std::vector<std::wstring> Tree(const std::wstring& root);
 std::wstring Wide(const std::string& utf8);

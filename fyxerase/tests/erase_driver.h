@@ -11,6 +11,7 @@
 #include "handoff_common.h"
 #include "plugin.h"
 #include "testkit.h"
+#include "tool_driver.h"
 
 namespace erase {
 
@@ -49,8 +50,7 @@ private:
     unsigned counter_;
 };
 
-// Texts of a dialog and its controls, joined with "|".
-std::wstring DialogTexts(HWND dialog);
+using tooldriver::DialogTexts;
 // Files and folders below a folder, counted.
 size_t CountBelow(const std::wstring& dir);
 

@@ -36,26 +36,9 @@ PluginParams Driver::Request(uint32_t operation, uint32_t kind, const std::wstri
 }
 
 void Driver::WriteList(PluginParams* request, const std::vector<ListItem>& items) {
-    std::wstring records;
-    for (const ListItem& i : items) {
-        wchar_t length[8];
-        _snwprintf(length, 8, L"%3.3u", (unsigned)i.name.size() + 1);
-        records += length;
-        records += i.directory ? L'0' : L'1';
-        records += i.name;
-    }
-    wchar_t name[64];
-    _snwprintf(name, 64, L"C%luT%luC%u", (unsigned long)GetCurrentProcessId(), (unsigned long)GetTickCount(),
-               counter_++);
-    size_t units = records.size() + 6 * items.size() + 1;
-    HANDLE section = CreateFileMappingW(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, (DWORD)(units * 2), name);
-    void* view = MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, 0);
-    memcpy(view, records.data(), records.size() * 2);
-    UnmapViewOfFile(view);
-    lists_.push_back(section);
-    lstrcpynW(request->listName, name, 260);
-    WideCharToMultiByte(CP_ACP, 0, name, -1, request->listNameAnsi, 260, NULL, NULL);
-    request->itemCount = (uint32_t)items.size();
+    std::vector<tooldriver::ListEntry> entries;
+    for (const ListItem& i : items) entries.push_back({i.directory, i.name});
+    lists_.push_back(tooldriver::WriteList(request, entries, false, &counter_));
 }
 
 bool Driver::Start(PluginParams request) {
@@ -66,48 +49,13 @@ bool Driver::Start(PluginParams request) {
     return StartProgram(folder_.File(L"fyxmover.exe"), L"", folder_.path(), &process_);
 }
 
-void Driver::Pump(DWORD ms) {
-    DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - start < ms);
-}
+void Driver::Pump(DWORD ms) { tooldriver::Pump(ms); }
 
-HWND Driver::WaitDialog(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        for (HWND d : FindDialogs(process_.pid))
-            if (IsWindowVisible(d)) return d;
-        if (WaitForSingleObject(process_.handle, 0) == WAIT_OBJECT_0) return NULL;
-        Pump(20);
-    }
-    return NULL;
-}
+HWND Driver::WaitDialog(DWORD ms) { return tooldriver::WaitDialog(process_, true, ms); }
 
-HWND Driver::ToolWindow(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        std::vector<HWND> w = WindowsOfProcess(process_.pid, L"FYXMOVER");
-        if (!w.empty()) return w[0];
-        if (WaitForSingleObject(process_.handle, 0) == WAIT_OBJECT_0) return NULL;
-        Pump(20);
-    }
-    return NULL;
-}
+HWND Driver::ToolWindow(DWORD ms) { return tooldriver::WaitToolWindow(process_, L"FYXMOVER", ms); }
 
-void Driver::Press(HWND dialog, int id) {
-    // Through the button itself where there is one, as a click would come.
-    HWND button = GetDlgItem(dialog, id);
-    if (button)
-        PostMessageW(button, BM_CLICK, 0, 0);
-    else
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-    // The dialog goes before the next one is looked for.
-    DWORD start = GetTickCount();
-    while (IsWindow(dialog) && IsWindowVisible(dialog) && GetTickCount() - start < 5000) Pump(10);
-}
+void Driver::Press(HWND dialog, int id) { tooldriver::Press(dialog, id); }
 
 bool Driver::WaitReported(DWORD ms) {
     DWORD start = GetTickCount();
@@ -135,19 +83,6 @@ std::wstring Driver::Screenshot(HWND window, const wchar_t* name) {
     Pump(300);  // let the window paint
     CaptureWindow(window, bmp);
     return bmp;
-}
-
-static BOOL CALLBACK CollectText(HWND child, LPARAM data) {
-    std::wstring* all = (std::wstring*)data;
-    *all += WindowText(child);
-    *all += L"|";
-    return TRUE;
-}
-
-std::wstring DialogTexts(HWND dialog) {
-    std::wstring all = WindowText(dialog) + L"|";
-    EnumChildWindows(dialog, CollectText, (LPARAM)&all);
-    return all;
 }
 
 bool SameTree(const std::wstring& a, const std::wstring& b, std::wstring* difference) {

@@ -12,6 +12,7 @@
 #include "handoff_common.h"
 #include "plugin.h"
 #include "testkit.h"
+#include "tool_driver.h"
 
 namespace mover {
 
@@ -57,8 +58,7 @@ private:
     unsigned counter_;
 };
 
-// Texts of a dialog's controls, joined, to check what a question says.
-std::wstring DialogTexts(HWND dialog);
+using tooldriver::DialogTexts;
 // Two trees equal byte for byte (names, kinds, contents).
 bool SameTree(const std::wstring& a, const std::wstring& b, std::wstring* difference);
 // A small tree: files of given sizes with patterned contents.
